@@ -1,0 +1,64 @@
+# Runs one test program and compares its standard output, standard error and
+# exit code with the expected files. Only what truly varies between runs is
+# normalised: processor times and the absolute path of the source tree.
+
+foreach(var PROGRAM EXPECT SOURCE_ROOT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_program_test: ${var} is not set")
+  endif()
+endforeach()
+
+set(command ${PROGRAM} ${ARGS})
+if(ENV)
+  set(command ${CMAKE_COMMAND} -E env ${ENV} ${command})
+endif()
+
+execute_process(COMMAND ${command}
+  INPUT_FILE /dev/null
+  OUTPUT_VARIABLE actual_out
+  ERROR_VARIABLE actual_err
+  RESULT_VARIABLE actual_code)
+
+function(normalise var)
+  set(text "${${var}}")
+  string(REPLACE "${SOURCE_ROOT}/" "" text "${text}")
+  string(REGEX REPLACE "testing time: [0-9]+(ms|mks)" "testing time: <time>" text "${text}")
+  string(REGEX REPLACE "<TestingTime>[0-9]+</TestingTime>" "<TestingTime>#</TestingTime>" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+normalise(actual_out)
+normalise(actual_err)
+
+function(compare what actual expected_file)
+  if(NOT EXISTS ${expected_file})
+    message(SEND_ERROR "missing expected file ${expected_file}; ${what} was:\n${actual}")
+    return()
+  endif()
+  file(READ ${expected_file} expected)
+  if(NOT actual STREQUAL expected)
+    string(REPLACE "\n" "\\n\n" shown_actual "${actual}")
+    string(REPLACE "\n" "\\n\n" shown_expected "${expected}")
+    message(SEND_ERROR "${what} differs from ${expected_file}\n--- expected ---\n${shown_expected}\n--- actual ---\n${shown_actual}\n---")
+  endif()
+endfunction()
+
+compare("standard output" "${actual_out}" ${EXPECT}.out)
+compare("standard error" "${actual_err}" ${EXPECT}.err)
+compare("exit code" "${actual_code}\n" ${EXPECT}.code)
+
+function(check_xml what text)
+  find_program(XMLLINT xmllint REQUIRED)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/xml_check.${what}.xml)
+  file(WRITE ${file} "${text}")
+  execute_process(COMMAND ${XMLLINT} --noout ${file} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(SEND_ERROR "${what} is not well-formed XML:\n${err}")
+  endif()
+endfunction()
+if(XML_STDOUT)
+  check_xml(stdout "${actual_out}")
+endif()
+if(XML_STDERR)
+  check_xml(stderr "${actual_err}")
+endif()

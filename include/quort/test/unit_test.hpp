@@ -1,0 +1,14 @@
+#ifndef QUORT_TEST_UNIT_TEST_HPP
+#define QUORT_TEST_UNIT_TEST_HPP
+
+// The whole public interface of the library.
+#include <quort/test/basic_cstring.hpp>
+#include <quort/test/callback.hpp>
+#include <quort/test/framework.hpp>
+#include <quort/test/singleton.hpp>
+#include <quort/test/test_observer.hpp>
+#include <quort/test/test_tree_visitor.hpp>
+#include <quort/test/unit_test_suite.hpp>
+#include <quort/test/wrap_stringstream.hpp>
+
+#endif

@@ -1,0 +1,17 @@
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "command failed (${rc}): ${ARGN}\n${out}\n${err}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${PREFIX} ${CONSUMER_BUILD})
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
+run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${CONSUMER_BUILD}
+    -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX})
+run(${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
+foreach(pc quort_unit_test_framework quort_test_exec_monitor)
+  if(NOT EXISTS ${PREFIX}/lib/pkgconfig/${pc}.pc AND NOT EXISTS ${PREFIX}/lib64/pkgconfig/${pc}.pc)
+    message(FATAL_ERROR "pkg-config file ${pc}.pc was not installed")
+  endif()
+endforeach()
