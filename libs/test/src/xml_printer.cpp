@@ -1,5 +1,7 @@
 #include <quort/test/xml_printer.hpp>
 
+#include <quort/test/fixed_mapping.hpp>
+
 #include <ostream>
 
 namespace quort {
@@ -7,16 +9,12 @@ namespace unit_test {
 
 namespace {
 
+// Built on first use and kept until exit; a null name means no escaping.
 char const* entity_name(char c)
 {
-    switch (c) {
-    case '<': return "lt";
-    case '>': return "gt";
-    case '&': return "amp";
-    case '\'': return "apos";
-    case '"': return "quot";
-    default: return nullptr;
-    }
+    static fixed_mapping<char, char const*> const char_type('<', "lt", '>', "gt", '&', "amp", '\'', "apos", '"',
+                                                            "quot", nullptr);
+    return char_type[c];
 }
 
 } // namespace
