@@ -100,7 +100,7 @@ int forever()
 
 int write_through_null()
 {
-    int* volatile p = nullptr;
+    int volatile* volatile p = nullptr;
     *p = 1;
     return 0;
 }

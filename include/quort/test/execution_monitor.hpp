@@ -40,7 +40,8 @@ class execution_aborted {};
 // One thread only; monitors may nest.
 class execution_monitor {
 public:
-    // Runs the callback in place of the monitor, e.g. to set up a context.
+    // When installed, called in place of the callback; it calls the callback
+    // itself and returns its result.
     class invocation_wrapper {
     public:
         virtual ~invocation_wrapper() = default;

@@ -144,7 +144,7 @@ signal_handler::signal_handler(bool catch_system_errors, int timeout)
     }
 
     if (m_catch_fatal_signals) {
-        // Fails only when already running on an alternate stack, which then stays.
+        // Refused while running on an alternate stack already; that one then serves.
         m_stack_installed = sigaltstack(stack, &m_prev_stack) == 0;
         for (std::size_t i = 0; i < s_fatal_count; ++i)
             sigaction(s_fatal_signals[i], &m_action, &m_prev_fatal_actions[i]);
