@@ -84,7 +84,8 @@ bool alarm_pending(process_state const& s) { return s.timer.it_value.tv_sec != 0
 void expect_same_state(process_state const& before, process_state const& after)
 {
     for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(same_action(before.actions[i], after.actions[i])) << "action of " << strsignal(s_monitored_signals[i]);
+        EXPECT_TRUE(same_action(before.actions[i], after.actions[i]))
+            << "action of " << strsignal(s_monitored_signals[i]);
     EXPECT_EQ(before.alternate_stack.ss_sp, after.alternate_stack.ss_sp);
     EXPECT_EQ(before.alternate_stack.ss_size, after.alternate_stack.ss_size);
     EXPECT_EQ(before.alternate_stack.ss_flags, after.alternate_stack.ss_flags);
@@ -487,10 +488,9 @@ TEST_F(execution_monitor_test, inner_monitor_reports_its_signal_and_outer_action
             process_state const in_outer = current_state();
             inner = failure_of(&raise_signal<SIGFPE>, true, 0);
             process_state const after_inner = current_state();
-            outer_actions_kept = true;
+            outer_actions_kept = in_outer.alternate_stack.ss_sp == after_inner.alternate_stack.ss_sp;
             for (int i = 0; i < 6; ++i)
                 outer_actions_kept = outer_actions_kept && same_action(in_outer.actions[i], after_inner.actions[i]);
-            outer_actions_kept = outer_actions_kept && in_outer.alternate_stack.ss_sp == after_inner.alternate_stack.ss_sp;
             return write_through_null();
         },
         true, 0);
