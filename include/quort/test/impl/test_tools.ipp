@@ -294,6 +294,11 @@ void report_pred(predicate_result const& pr, char const* expr, const_string file
     check_impl(pr, descr, file, line, tl, ct_pred, 0);
 }
 
+void report_pred(bool passed, char const* expr, const_string file, std::uint32_t line, tool_level tl)
+{
+    report_pred(predicate_result(passed), expr, file, line, tl);
+}
+
 namespace {
 
 std::string trimmed(std::string const& text)
