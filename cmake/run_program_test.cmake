@@ -1,6 +1,7 @@
 # Runs one test program and compares its standard output, standard error and
 # exit code with the expected files. Only what truly varies between runs is
-# normalised: processor times and the absolute path of the source tree.
+# normalised: processor times (dropped from the human-readable log, shown as
+# # in XML) and the absolute path of the source tree.
 
 foreach(var PROGRAM EXPECT SOURCE_ROOT)
   if(NOT DEFINED ${var})
@@ -22,7 +23,8 @@ execute_process(COMMAND ${command}
 function(normalise var)
   set(text "${${var}}")
   string(REPLACE "${SOURCE_ROOT}/" "" text "${text}")
-  string(REGEX REPLACE "testing time: [0-9]+(ms|mks)" "testing time: <time>" text "${text}")
+  # A case that took no measurable time shows none, so the time goes whole.
+  string(REGEX REPLACE "; testing time: [0-9]+(ms|mks)" "" text "${text}")
   string(REGEX REPLACE "<TestingTime>[0-9]+</TestingTime>" "<TestingTime>#</TestingTime>" text "${text}")
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()

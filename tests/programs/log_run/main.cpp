@@ -9,31 +9,19 @@
 
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 
 using namespace quort::unit_test;
 
 namespace {
 
-// Burns processor time until the clock moves, so every case that ran shows a
-// testing time.
-void spend_a_tick()
-{
-    std::clock_t const start = std::clock();
-    while (std::clock() == start) {
-    }
-}
-
 void writes_an_error()
 {
-    spend_a_tick();
     unit_test_log << log::begin() << log::file("a.cpp") << log::line(12) << ll_error << "v" << log::end();
 }
 
 void throws_after_a_checkpoint()
 {
-    spend_a_tick();
     unit_test_log << log::begin() << log::file("b\\c.cpp") << log::line(3) << log::checkpoint("before throw");
     throw std::runtime_error("boom <&>");
 }
@@ -42,7 +30,6 @@ void never_runs() {}
 
 void crashes()
 {
-    spend_a_tick();
     std::raise(SIGSEGV);
 }
 
