@@ -1,0 +1,1 @@
+#include <quort/test/impl/unit_test_log.ipp>
