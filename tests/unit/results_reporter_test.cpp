@@ -90,8 +90,9 @@ TEST_F(ResultsReporter, WholeReportsAtEveryLevelAndFormat)
         results_reporter::set_format(r.format);
         std::string const text = report(r.level, run.suite->id);
         EXPECT_EQ(text, r.expected) << "format " << r.format << ", level " << r.level;
-        if (r.format == of_xml)
+        if (r.format == of_xml) {
             EXPECT_TRUE(is_well_formed_xml(text)) << "level " << r.level;
+        }
     }
 }
 
