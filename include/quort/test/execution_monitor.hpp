@@ -4,6 +4,8 @@
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/callback.hpp>
 
+#include <memory>
+
 namespace quort {
 
 // The one failure report that leaves execution_monitor::execute. Its text
@@ -32,6 +34,35 @@ private:
 
 // Thrown by the assertion engine to end the current test case quietly.
 class execution_aborted {};
+
+// Runs a callback so that whatever goes wrong in it (an escaping exception, a
+// fatal signal, an expired time limit) comes back as an execution_exception.
+// One thread only; monitors may nest.
+class execution_monitor {
+public:
+    // When installed, called in place of the callback; it calls the callback
+    // itself and returns its result.
+    class invocation_wrapper {
+    public:
+        virtual ~invocation_wrapper() = default;
+        virtual int invoke(unit_test::callback0<int> const& F) = 0;
+    };
+
+    // catch_system_errors: intercept SIGFPE, SIGTRAP, SIGSEGV, SIGBUS and
+    // SIGABRT. timeout: whole seconds of real time; 0 or less means none.
+    // Returns the callback's result, or 0 when it threw execution_aborted.
+    int execute(unit_test::callback0<int> const& F, bool catch_system_errors, int timeout);
+
+protected:
+    // Null unless a derived monitor installs one.
+    std::unique_ptr<invocation_wrapper> m_invocation_wrapper;
+
+private:
+    int catch_signals(unit_test::callback0<int> const& F, bool catch_system_errors, int timeout);
+};
+
+// Hook for leak detection; this platform has none, so it does nothing.
+void detect_memory_leak(long);
 
 } // namespace quort
 

@@ -4,10 +4,15 @@
 // The whole public interface of the library.
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/callback.hpp>
+#include <quort/test/execution_monitor.hpp>
+#include <quort/test/fixed_mapping.hpp>
 #include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
 #include <quort/test/singleton.hpp>
 #include <quort/test/test_observer.hpp>
 #include <quort/test/test_tree_visitor.hpp>
+#include <quort/test/unit_test_monitor.hpp>
+#include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 

@@ -16,6 +16,8 @@ namespace unit_test {
 // constructors; the registry owns them and deletes them at exit.
 class test_unit {
 public:
+    static constexpr test_unit_type type_mask = any_unit;
+
     test_unit(const_string name, test_unit_type t);
 
     void depends_on(test_unit* tu);

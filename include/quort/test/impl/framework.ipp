@@ -1,0 +1,255 @@
+#ifndef QUORT_TEST_IMPL_FRAMEWORK_IPP
+#define QUORT_TEST_IMPL_FRAMEWORK_IPP
+
+#include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/test_observer.hpp>
+#include <quort/test/test_tools.hpp>
+#include <quort/test/test_tree_visitor.hpp>
+#include <quort/test/unit_test_monitor.hpp>
+#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/unit_test_suite.hpp>
+#include <quort/test/wrap_stringstream.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quort {
+namespace unit_test {
+
+namespace {
+
+// The registry, the observer list and the run driver's state; it is also the
+// visitor that runs the tree.
+class framework_impl : public test_tree_visitor {
+public:
+    framework_impl() = default;
+    framework_impl(framework_impl const&) = delete;
+    framework_impl& operator=(framework_impl const&) = delete;
+
+    ~framework_impl() override
+    {
+        // Test cases are not polymorphic: each kind is deleted as its own class.
+        for (auto const& entry : m_units) {
+            if (!entry.second)
+                continue;
+            if (entry.second->id & 0xFFFF0000u)
+                delete static_cast<test_case const*>(entry.second);
+            else
+                delete static_cast<test_suite const*>(entry.second);
+        }
+        m_observers.clear();
+        m_units.clear();
+    }
+
+    template <typename Event>
+    void notify(Event event)
+    {
+        for (test_observer* to : m_observers)
+            event(*to);
+    }
+
+    void visit(test_case const& tc) override
+    {
+        if (!tc.check_dependencies()) {
+            notify([&](test_observer& to) { to.test_unit_skipped(tc); });
+            return;
+        }
+
+        notify([&](test_observer& to) { to.test_unit_start(tc); });
+
+        std::clock_t const start = std::clock();
+        unit_id const previous_case_id = m_current_case_id;
+        m_current_case_id = tc.id;
+
+        unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
+
+        unsigned long const elapsed =
+            static_cast<unsigned long>(double(std::clock() - start) / 1000000 * 1000000);
+        bool const critical = result <= unit_test_monitor_t::mr_fatal_error;
+
+        if (critical)
+            notify([](test_observer& to) { to.test_aborted(); });
+
+        notify([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
+
+        m_current_case_id = previous_case_id;
+
+        if (critical)
+            throw test_aborted();
+    }
+
+    bool test_suite_start(test_suite const& ts) override
+    {
+        if (!ts.check_dependencies()) {
+            notify([&](test_observer& to) { to.test_unit_skipped(ts); });
+            return false;
+        }
+
+        notify([&](test_observer& to) { to.test_unit_start(ts); });
+        return true;
+    }
+
+    void test_suite_finish(test_suite const& ts) override
+    {
+        notify([&](test_observer& to) { to.test_unit_finish(ts, 0); });
+    }
+
+    unit_id m_master_suite_id = invalid_unit_id;
+    unit_id m_current_case_id = invalid_unit_id;
+    std::map<unit_id, test_unit const*> m_units;
+    unit_id m_next_case_id = 0x10000;
+    unit_id m_next_suite_id = 1;
+    bool m_run_in_progress = false;
+    std::vector<test_observer*> m_observers;
+};
+
+framework_impl& s_frk_impl()
+{
+    static framework_impl the_inst;
+    return the_inst;
+}
+
+std::string unregistered_unit_message(unit_id id)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "No test unit is registered with id 0x%08lX", static_cast<unsigned long>(id));
+    return text;
+}
+
+} // namespace
+
+namespace framework {
+
+void register_test_unit(test_case* tc)
+{
+    framework_impl& impl = s_frk_impl();
+
+    if (tc->id != invalid_unit_id)
+        throw std::logic_error("Test case already registered");
+    if (impl.m_next_case_id == 0xFFFFFFFEu)
+        throw std::logic_error("Too many test cases");
+
+    impl.m_units.emplace(impl.m_next_case_id, tc);
+    tc->id = impl.m_next_case_id++;
+}
+
+void register_test_unit(test_suite* ts)
+{
+    framework_impl& impl = s_frk_impl();
+
+    if (ts->id != invalid_unit_id)
+        throw std::logic_error("Test suite already registered");
+    if (impl.m_next_suite_id == 0xFF00u)
+        throw std::logic_error("Too many test suites");
+
+    impl.m_units.emplace(impl.m_next_suite_id, ts);
+    ts->id = impl.m_next_suite_id++;
+}
+
+void register_observer(test_observer& to) { s_frk_impl().m_observers.push_back(&to); }
+
+void reset_observers() { s_frk_impl().m_observers.clear(); }
+
+test_unit const& get(unit_id id, test_unit_type t)
+{
+    framework_impl& impl = s_frk_impl();
+
+    auto const found = impl.m_units.find(id);
+    if (found == impl.m_units.end() || !found->second)
+        throw std::logic_error(unregistered_unit_message(id));
+
+    test_unit const& tu = *found->second;
+    if ((tu.type & t) == 0)
+        throw std::logic_error("Invalid test unit type");
+    return tu;
+}
+
+test_suite const& master_test_suite()
+{
+    unit_id const id = s_frk_impl().m_master_suite_id;
+    if (id == invalid_unit_id)
+        throw std::logic_error("The master test suite is not initialized");
+    return get<test_suite>(id);
+}
+
+test_case const& current_test_case()
+{
+    unit_id const id = s_frk_impl().m_current_case_id;
+    if (id == invalid_unit_id)
+        throw std::logic_error("No test case is running");
+    return get<test_case>(id);
+}
+
+void run(unit_id id, bool continue_run)
+{
+    framework_impl& impl = s_frk_impl();
+
+    if (id == invalid_unit_id)
+        id = impl.m_master_suite_id;
+    if (id == invalid_unit_id)
+        throw std::logic_error("Test unit is initialized");
+
+    test_case_counter tcc;
+    traverse_test_tree(id, tcc);
+
+    bool const announce = !continue_run || !impl.m_run_in_progress;
+    bool const was_in_progress = impl.m_run_in_progress;
+    impl.m_run_in_progress = true;
+
+    if (announce)
+        impl.notify([&](test_observer& to) { to.test_start(tcc.count); });
+
+    if (unsigned int const setting = runtime_config::random_seed()) {
+        unsigned int const seed = setting == 1 ? static_cast<unsigned int>(std::time(nullptr)) : setting;
+        wrap_stringstream message;
+        message << "Test cases order is shuffled using seed: ";
+        if (setting == 1)
+            message << seed;
+        else
+            message << static_cast<std::int32_t>(seed);
+        test_tools::tt_detail::check_impl(test_tools::predicate_result(false), message, "test/impl/framework",
+                                          __LINE__, test_tools::tt_detail::tl_warn,
+                                          test_tools::tt_detail::ct_message, 0);
+        std::srand(seed);
+    }
+
+    try {
+        traverse_test_tree(id, impl);
+    } catch (test_aborted const&) {
+    }
+
+    if (announce)
+        impl.notify([](test_observer& to) { to.test_finish(); });
+
+    impl.m_run_in_progress = was_in_progress;
+}
+
+void run(test_unit const* tu, bool continue_run) { run(tu->id, continue_run); }
+
+void assertion_result(bool passed)
+{
+    s_frk_impl().notify([=](test_observer& to) { to.assertion_result(passed); });
+}
+
+void exception_caught(execution_exception const& ex)
+{
+    s_frk_impl().notify([&](test_observer& to) { to.exception_caught(ex); });
+}
+
+void test_unit_aborted()
+{
+    test_unit const& tu = current_test_case();
+    s_frk_impl().notify([&](test_observer& to) { to.test_unit_aborted(tu); });
+}
+
+} // namespace framework
+} // namespace unit_test
+} // namespace quort
+
+#endif

@@ -1,0 +1,1 @@
+#include <quort/test/impl/results_collector.ipp>

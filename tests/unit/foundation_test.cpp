@@ -1,0 +1,170 @@
+#include <quort/test/basic_cstring.hpp>
+#include <quort/test/callback.hpp>
+#include <quort/test/singleton.hpp>
+#include <quort/test/wrap_stringstream.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace quort::unit_test;
+
+TEST(basic_cstring, empty_ranges_point_at_the_shared_null_text)
+{
+    const_string from_nothing;
+    const_string from_null(static_cast<char const*>(nullptr));
+    for (const_string s : {from_nothing, from_null}) {
+        EXPECT_EQ(s.size(), 0u);
+        EXPECT_TRUE(s.is_empty());
+        EXPECT_EQ(s.begin(), const_string::null_str());
+        EXPECT_EQ(s.at(0), '\0');
+    }
+    EXPECT_TRUE(const_string("").is_empty());
+}
+
+TEST(basic_cstring, at_is_checked_and_subscript_is_not)
+{
+    char const text[] = "abc";
+    const_string s(text);
+    EXPECT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[1], 'b');
+    EXPECT_EQ(s.at(2), 'c');
+    EXPECT_EQ(s.at(3), '\0');
+    EXPECT_EQ(const_string(text, text + 2).at(2), '\0') << "at stops at the range, not at a NUL";
+}
+
+TEST(basic_cstring, drop_front_never_passes_the_end)
+{
+    char const text[] = "x";
+    const_string s(text);
+    char const* const old_end = s.end();
+    s.drop_front(0);
+    EXPECT_EQ(s.size(), 1u);
+    s.drop_front(2);
+    EXPECT_TRUE(s.is_empty());
+    EXPECT_EQ(s.begin(), old_end);
+
+    const_string word("word");
+    EXPECT_EQ(word.drop_front(1), "ord");
+}
+
+TEST(basic_cstring, equality_needs_the_same_size_and_characters)
+{
+    std::string const abc = "abc";
+    EXPECT_TRUE(const_string("abc") == const_string(abc));
+    EXPECT_TRUE(const_string("abc") == abc);
+    EXPECT_TRUE(abc == const_string("abc"));
+    EXPECT_TRUE(const_string("abc") != const_string("abcd"));
+    EXPECT_TRUE(const_string("abc") != const_string("abd"));
+    EXPECT_FALSE(const_string("abc") != abc);
+}
+
+TEST(basic_cstring, shorter_ranges_order_first)
+{
+    struct {
+        char const* x;
+        char const* y;
+        bool less;
+    } const rows[] = {
+        {"zz", "aaa", true}, {"aaa", "zz", false}, {"ab", "ac", true},
+        {"ac", "ab", false}, {"ab", "ab", false}, {"z", "aa", true},
+    };
+    for (auto const& r : rows)
+        EXPECT_EQ(const_string(r.x) < const_string(r.y), r.less) << r.x << " < " << r.y;
+}
+
+TEST(basic_cstring, output_writes_the_range_with_width_and_fill)
+{
+    char const text[] = "abcde";
+    std::ostringstream os;
+    os.width(5);
+    os.fill('*');
+    os << const_string(text, text + 3) << '|' << const_string(text);
+    EXPECT_EQ(os.str(), "**abc|abcde");
+    EXPECT_EQ(std::string(const_string(text, text + 2).begin(), 2), "ab");
+}
+
+namespace {
+
+int s_live_functors = 0;
+int s_deleted_functors = 0;
+
+struct counted_functor {
+    counted_functor() { ++s_live_functors; }
+    counted_functor(counted_functor const&) { ++s_live_functors; }
+    ~counted_functor()
+    {
+        --s_live_functors;
+        ++s_deleted_functors;
+    }
+    int operator()() const { return 7; }
+};
+
+} // namespace
+
+TEST(callback0, copies_share_one_implementation_deleted_with_the_last)
+{
+    s_deleted_functors = 0;
+    {
+        auto* first = new callback0<int>(counted_functor());
+        int const alive = s_live_functors;
+        int const deleted_before = s_deleted_functors;
+        callback0<int> second(*first);
+        EXPECT_EQ(s_live_functors, alive) << "a copy shares the implementation";
+        delete first;
+        EXPECT_EQ(s_deleted_functors, deleted_before) << "the implementation outlives the first copy";
+        EXPECT_EQ(second(), 7);
+        EXPECT_EQ(second(), 7);
+    }
+    EXPECT_EQ(s_live_functors, 0);
+}
+
+TEST(callback0, copies_on_many_threads_keep_the_count_right)
+{
+    callback0<int> original{counted_functor()};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&original] {
+            for (int i = 0; i < 10000; ++i) {
+                callback0<int> copy(original);
+                (void)copy;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(original(), 7);
+    EXPECT_EQ(s_live_functors, 1);
+}
+
+TEST(callback0, a_body_returning_nothing_gives_unused)
+{
+    int calls = 0;
+    callback0<ut_detail::unused> body([&calls] { ++calls; });
+    ut_detail::unused u = body();
+    (void)u;
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(wrap_stringstream, str_returns_everything_written)
+{
+    quort::wrap_stringstream ws;
+    ws << "abc" << 5;
+    EXPECT_EQ(ws.str(), "abc5");
+    EXPECT_EQ(ws.str(), "abc5");
+}
+
+namespace {
+struct only_one : singleton<only_one> {
+    int value = 0;
+};
+} // namespace
+
+TEST(singleton, instance_is_always_the_same_object)
+{
+    only_one::instance().value = 3;
+    EXPECT_EQ(&only_one::instance(), &only_one::instance());
+    EXPECT_EQ(only_one::instance().value, 3);
+}
