@@ -81,13 +81,15 @@ TEST_F(ProgressMonitor, ThreeCasesDraw16Then17Then18Marks)
     }
 }
 
-TEST_F(ProgressMonitor, HundredCasesDrawAMarkAtTheFirstAndThenAtEverySecondCase)
+TEST_F(ProgressMonitor, HundredCasesDrawTheFirstMarkAtOnceAndThe51stAtTheLastCase)
 {
     progress_monitor.test_start(100);
-    for (unsigned finished = 1; finished <= 100; ++finished) {
+    finish_case();
+    EXPECT_EQ(bar(), marks(1));
+    for (unsigned finished = 2; finished < 100; ++finished)
         finish_case();
-        EXPECT_EQ(bar().substr(0, 51), marks(1 + finished / 2)) << finished << " finished";
-    }
+    EXPECT_EQ(bar(), marks(50));
+    finish_case();
     EXPECT_EQ(bar(), marks(51) + "\n");
 }
 

@@ -1,13 +1,14 @@
 #include <quort/test/results_reporter.hpp>
 
-#include "../support/init_hook.hpp"
 #include "../support/scripted_run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -233,26 +234,21 @@ TEST_F(ResultsReporter, WalksTheTreeThroughAnInstalledFormatterAndDeletesItWhenR
     EXPECT_TRUE(deleted);
 }
 
-test_suite* init_passing_master(int, char*[])
+TEST_F(ResultsReporter, MasterSuiteIsNeededForAReportWithoutAUnit)
 {
-    test_suite* master = new test_suite("Test Program");
-    master->add(scripted_case(example_case_name, {2, 0, false}));
-    return master;
+    EXPECT_THROW(results_reporter::make_report(rl_confirm, invalid_unit_id), std::logic_error);
+    EXPECT_EQ(m_out.str(), "");
 }
 
 // Runs in a fresh process, so that no other test has touched the settings.
 void report_with_default_settings()
 {
-    quort_tests::set_init_function(init_passing_master);
-    char name[] = "results_reporter_test";
-    char* argv[] = {name, nullptr};
-    framework::init(1, argv);
-    framework::run();
-    results_reporter::make_report(rl_invalid, invalid_unit_id);
+    example_run const run;
+    results_reporter::make_report(rl_invalid, run.suite->id);
     std::exit(0);
 }
 
-TEST(ResultsReporterDefaults, ConfirmationOfTheMasterSuiteOnStandardError)
+TEST(ResultsReporterDefaults, PlainConfirmationOnStandardError)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(report_with_default_settings(), ::testing::ExitedWithCode(0),
