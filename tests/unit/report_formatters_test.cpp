@@ -17,27 +17,22 @@ using quort_tests::scripted_case;
 
 namespace {
 
-// A confirmation report as the reporter writes it: start, one line, finish.
-template <typename Formatter>
-std::string confirmation_of(test_unit const& tu)
-{
-    Formatter f;
-    std::ostringstream out;
-    f.results_report_start(out);
-    f.do_confirmation_report(tu, out);
-    f.results_report_finish(out);
-    return out.str();
-}
+enum class report_kind { confirmation, unit_block };
 
-// The report of one unit on its own.
+// A report of one unit framed as the reporter frames it, by the report's
+// start and finish.
 template <typename Formatter>
-std::string block_of(test_unit const& tu)
+std::string report_of(test_unit const& tu, report_kind kind)
 {
     Formatter f;
     std::ostringstream out;
     f.results_report_start(out);
-    f.test_unit_report_start(tu, out);
-    f.test_unit_report_finish(tu, out);
+    if (kind == report_kind::confirmation) {
+        f.do_confirmation_report(tu, out);
+    } else {
+        f.test_unit_report_start(tu, out);
+        f.test_unit_report_finish(tu, out);
+    }
     f.results_report_finish(out);
     return out.str();
 }
@@ -92,7 +87,7 @@ TEST(PlainReportFormatter, ConfirmationForms)
     };
 
     for (report_row const& row : rows)
-        EXPECT_EQ(confirmation_of<output::plain_report_formatter>(row.make()), row.expected) << row.what;
+        EXPECT_EQ(report_of<output::plain_report_formatter>(row.make(), report_kind::confirmation), row.expected) << row.what;
 }
 
 TEST(PlainReportFormatter, UnitBlocks)
@@ -116,7 +111,7 @@ TEST(PlainReportFormatter, UnitBlocks)
     };
 
     for (report_row const& row : rows)
-        EXPECT_EQ(block_of<output::plain_report_formatter>(row.make()), row.expected) << row.what;
+        EXPECT_EQ(report_of<output::plain_report_formatter>(row.make(), report_kind::unit_block), row.expected) << row.what;
 }
 
 TEST(PlainReportFormatter, IndentsChildrenThroughTheStreamFill)
@@ -173,10 +168,10 @@ TEST(XmlReportFormatter, UnitElements)
 
     for (report_row const& row : rows) {
         test_unit const& tu = row.make();
-        std::string const report = block_of<output::xml_report_formatter>(tu);
+        std::string const report = report_of<output::xml_report_formatter>(tu, report_kind::unit_block);
         EXPECT_EQ(report, row.expected) << row.what;
         // A confirmation is the unit's element with nothing inside.
-        EXPECT_EQ(confirmation_of<output::xml_report_formatter>(tu), report) << row.what;
+        EXPECT_EQ(report_of<output::xml_report_formatter>(tu, report_kind::confirmation), report) << row.what;
         EXPECT_TRUE(is_well_formed_xml(report)) << row.what;
     }
 }
