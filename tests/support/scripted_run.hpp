@@ -1,0 +1,56 @@
+#ifndef QUORT_TESTS_SUPPORT_SCRIPTED_RUN_HPP
+#define QUORT_TESTS_SUPPORT_SCRIPTED_RUN_HPP
+
+#include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include <cstdio>
+#include <string>
+
+namespace quort_tests {
+
+// What the body of a scripted test case does: report so many passed and
+// failed assertions, then optionally declare itself aborted. The collector's
+// finish check may add one passed assertion on top.
+struct case_script {
+    unsigned passes = 0;
+    unsigned failures = 0;
+    bool abort = false;
+};
+
+inline quort::unit_test::test_case* scripted_case(char const* name, case_script script)
+{
+    namespace fw = quort::unit_test::framework;
+    return new quort::unit_test::test_case(name, [script] {
+        for (unsigned i = 0; i < script.passes; ++i)
+            fw::assertion_result(true);
+        for (unsigned i = 0; i < script.failures; ++i)
+            fw::assertion_result(false);
+        if (script.abort)
+            fw::test_unit_aborted();
+    });
+}
+
+// Runs a unit with the results collector listening, so its records are real.
+// The collector is registered once per test program.
+inline void run_collecting(quort::unit_test::test_unit const& tu)
+{
+    static bool const registered = (quort::unit_test::framework::register_observer(quort::unit_test::results_collector), true);
+    (void)registered;
+    quort::unit_test::framework::run(&tu);
+}
+
+// True when a real XML parser accepts the text as a well-formed document.
+inline bool is_well_formed_xml(std::string const& text)
+{
+    FILE* parser = popen("xmllint --noout - 2>/dev/null", "w");
+    if (!parser)
+        return false;
+    std::fwrite(text.data(), 1, text.size(), parser);
+    return pclose(parser) == 0;
+}
+
+} // namespace quort_tests
+
+#endif
