@@ -10,6 +10,8 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
 run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${CONSUMER_BUILD}
     -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX})
 run(${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
+run(${CONSUMER_BUILD}/consumer_framework)
+run(${CONSUMER_BUILD}/consumer_exec_monitor)
 foreach(pc quort_unit_test_framework quort_test_exec_monitor)
   if(NOT EXISTS ${PREFIX}/lib/pkgconfig/${pc}.pc AND NOT EXISTS ${PREFIX}/lib64/pkgconfig/${pc}.pc)
     message(FATAL_ERROR "pkg-config file ${pc}.pc was not installed")

@@ -9,7 +9,9 @@
 #include <quort/test/fixed_mapping.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/output_test_stream.hpp>
+#include <quort/test/progress_monitor.hpp>
 #include <quort/test/results_collector.hpp>
+#include <quort/test/results_reporter.hpp>
 #include <quort/test/singleton.hpp>
 #include <quort/test/stream_state_saver.hpp>
 #include <quort/test/test_observer.hpp>

@@ -1,10 +1,7 @@
-#include <quort/test/unit_test.hpp>
+#include <quort/test/test_exec_monitor.hpp>
 
-#include <iostream>
-
-int main()
+int test_main(int, char*[])
 {
-    quort::unit_test::const_string name("consumer");
-    std::cout << name << '\n';
-    return name.size() == 8 ? 0 : 1;
+    QUORT_CHECK(true);
+    return 0;
 }

@@ -1,10 +1,13 @@
 #include <quort/test/unit_test.hpp>
 
-#include <iostream>
+namespace {
+void passes() { QUORT_CHECK_EQUAL(1 + 1, 2); }
+} // namespace
 
-int main()
+quort::unit_test::test_suite* init_unit_test_suite(int, char*[])
 {
-    quort::unit_test::const_string name("consumer");
-    std::cout << name << '\n';
-    return name.size() == 8 ? 0 : 1;
+    using namespace quort::unit_test;
+    test_suite* master = new test_suite("consumer");
+    master->add(new test_case("passes", callback0<ut_detail::unused>(&passes)));
+    return master;
 }

@@ -1,14 +1,9 @@
 // The entries of the check macros as a test program's log shows them, and a
-// failed critical check ending its test case. With the argument "messages"
-// warnings and messages are logged too.
+// failed critical check ending its test case; the detailed report shows what
+// each tool level counted.
 #include <quort/test/framework.hpp>
-#include <quort/test/results_collector.hpp>
 #include <quort/test/test_tools.hpp>
-#include <quort/test/unit_test_log.hpp>
 #include <quort/test/unit_test_suite.hpp>
-
-#include <cstring>
-#include <iostream>
 
 using namespace quort::unit_test;
 
@@ -38,19 +33,10 @@ void require()
 
 } // namespace
 
-int main(int argc, char* argv[])
+test_suite* init_unit_test_suite(int, char*[])
 {
-    if (argc > 1 && std::strcmp(argv[1], "messages") == 0)
-        unit_test_log.set_threshold_level(ll_message);
-    framework::register_observer(results_collector);
-    framework::register_observer(unit_test_log);
-
     test_suite* master = new test_suite("Test Program");
     master->add(new test_case("checks", callback0<ut_detail::unused>(&checks)));
     master->add(new test_case("require", callback0<ut_detail::unused>(&require)));
-    framework::run(master);
-
-    test_results const& r = results_collector.results(master->id);
-    std::cerr << r.assertions_passed << " passed, " << r.assertions_failed << " failed\n";
-    return r.result_code();
+    return master;
 }

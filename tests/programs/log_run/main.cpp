@@ -2,9 +2,7 @@
 // exception with its checkpoint, a skipped case and, on request, a fatal
 // signal that aborts the run.
 #include <quort/test/framework.hpp>
-#include <quort/test/results_collector.hpp>
 #include <quort/test/unit_test_log.hpp>
-#include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include <csignal>
@@ -49,17 +47,4 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
         master->add(new test_case("after crash", callback0<ut_detail::unused>(&never_runs)));
     }
     return master;
-}
-
-// Wires the settings and observers as the framework's initialisation does,
-// so that the run reaches the log through real observer events.
-int main(int argc, char* argv[])
-{
-    runtime_config::init(&argc, argv);
-    unit_test_log.set_threshold_level(runtime_config::log_level());
-    unit_test_log.set_format(runtime_config::log_format());
-    framework::register_observer(results_collector);
-    framework::register_observer(unit_test_log);
-    framework::run(init_unit_test_suite(argc, argv));
-    return 0;
 }

@@ -18,7 +18,7 @@ struct announcing_suite : test_suite {
 
 } // namespace
 
-int main()
+test_suite* init_unit_test_suite(int, char*[])
 {
     test_suite* first = new test_suite("first");
     test_case* tc = new test_case("case", callback0<ut_detail::unused>(&body));
@@ -28,5 +28,5 @@ int main()
 
     std::printf("%s 0x%X, %s 0x%X, %s 0x%X\n", first->name.c_str(), first->id, tc->name.c_str(), tc->id,
                 derived->name.c_str(), derived->id);
-    return 0;
+    return first;
 }

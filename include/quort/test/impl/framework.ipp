@@ -1,11 +1,15 @@
 #ifndef QUORT_TEST_IMPL_FRAMEWORK_IPP
 #define QUORT_TEST_IMPL_FRAMEWORK_IPP
 
+#include <quort/test/execution_monitor.hpp>
 #include <quort/test/framework.hpp>
+#include <quort/test/progress_monitor.hpp>
 #include <quort/test/results_collector.hpp>
+#include <quort/test/results_reporter.hpp>
 #include <quort/test/test_observer.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/test_tree_visitor.hpp>
+#include <quort/test/unit_test_log.hpp>
 #include <quort/test/unit_test_monitor.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
@@ -125,6 +129,30 @@ std::string unregistered_unit_message(unit_id id)
 } // namespace
 
 namespace framework {
+
+void init(int argc, char* argv[])
+{
+    runtime_config::init(&argc, argv);
+
+    unit_test_log.set_threshold_level(runtime_config::log_level());
+    unit_test_log.set_format(runtime_config::log_format());
+    results_reporter::set_level(runtime_config::report_level());
+    results_reporter::set_format(runtime_config::report_format());
+
+    register_observer(results_collector);
+    register_observer(unit_test_log);
+    if (runtime_config::show_progress())
+        register_observer(progress_monitor);
+
+    if (runtime_config::detect_memory_leak() > 0)
+        detect_memory_leak(runtime_config::detect_memory_leak());
+
+    test_suite* master = init_unit_test_suite(argc, argv);
+    if (!master)
+        throw std::logic_error("Fail to initialize test suite");
+
+    s_frk_impl().m_master_suite_id = master->id;
+}
 
 void register_test_unit(test_case* tc)
 {

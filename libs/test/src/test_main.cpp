@@ -1,0 +1,1 @@
+#include <quort/test/impl/test_main.ipp>

@@ -1,0 +1,28 @@
+#include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/results_reporter.hpp>
+#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include <iostream>
+#include <stdexcept>
+
+int main(int argc, char* argv[])
+{
+    using namespace quort::unit_test;
+
+    try {
+        framework::init(argc, argv);
+        framework::run();
+        results_reporter::make_report();
+
+        if (runtime_config::no_result_code())
+            return 0;
+        return results_collector.results(framework::master_test_suite().id).result_code();
+    } catch (std::logic_error const& ex) {
+        std::cerr << "Quort.Test internal framework error: " << ex.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Quort.Test internal framework error: unknown reason" << std::endl;
+    }
+    return quort::exit_execution_failure;
+}
