@@ -26,6 +26,12 @@ function(normalise var)
   # A case that took no measurable time shows none, so the time goes whole.
   string(REGEX REPLACE "; testing time: [0-9]+(ms|mks)" "" text "${text}")
   string(REGEX REPLACE "<TestingTime>[0-9]+</TestingTime>" "<TestingTime>#</TestingTime>" text "${text}")
+  list(LENGTH REPLACE count)
+  while(count GREATER 1)
+    list(POP_FRONT REPLACE regex replacement)
+    string(REGEX REPLACE "${regex}" "${replacement}" text "${text}")
+    math(EXPR count "${count} - 2")
+  endwhile()
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
