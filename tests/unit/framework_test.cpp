@@ -21,7 +21,11 @@ namespace {
 void pass() { framework::assertion_result(true); }
 void fail() { framework::assertion_result(false); }
 void throw_runtime_error() { throw std::runtime_error("boom"); }
-void fatal() { throw execution_exception(execution_exception::ec_system_fatal_error, "memory access violation"); }
+void fatal()
+{
+    volatile int* volatile p = nullptr;
+    *p = 1;
+}
 
 test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
 
