@@ -3,6 +3,7 @@
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
+#include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,13 @@ class framework_run : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The settings as a program without parameters has them: system
+        // errors are caught only once they have been read.
+        char program[] = "program";
+        char* argv[] = {program, nullptr};
+        int argc = 1;
+        runtime_config::init(&argc, argv);
+
         framework::reset_observers();
         framework::register_observer(results_collector);
         framework::register_observer(recorder);
