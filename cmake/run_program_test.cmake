@@ -1,7 +1,8 @@
 # Runs one test program and compares its standard output, standard error and
 # exit code with the expected files. Only what truly varies between runs is
 # normalised: processor times (dropped from the human-readable log, shown as
-# # in XML) and the absolute path of the source tree.
+# # in XML), the absolute path of the source tree, and the source lines of
+# the library's own checks (shown as #).
 
 foreach(var PROGRAM EXPECT SOURCE_ROOT)
   if(NOT DEFINED ${var})
@@ -23,6 +24,10 @@ execute_process(COMMAND ${command}
 function(normalise var)
   set(text "${${var}}")
   string(REPLACE "${SOURCE_ROOT}/" "" text "${text}")
+  # The library's own checks carry the line of a library source; keep the
+  # expected outputs independent of edits there.
+  string(REGEX REPLACE "(test/impl/[a-z_]+)\\(([0-9]+)\\)" "\\1(#)" text "${text}")
+  string(REGEX REPLACE "(file=\"test/impl/[a-z_]+\" line=\")[0-9]+\"" "\\1#\"" text "${text}")
   # A case that took no measurable time shows none, so the time goes whole.
   string(REGEX REPLACE "; testing time: [0-9]+(ms|mks)" "" text "${text}")
   string(REGEX REPLACE "<TestingTime>[0-9]+</TestingTime>" "<TestingTime>#</TestingTime>" text "${text}")

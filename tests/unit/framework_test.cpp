@@ -3,6 +3,7 @@
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
+#include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,11 @@ namespace {
 void pass() { framework::assertion_result(true); }
 void fail() { framework::assertion_result(false); }
 void throw_runtime_error() { throw std::runtime_error("boom"); }
-void fatal() { throw execution_exception(execution_exception::ec_system_fatal_error, "memory access violation"); }
+void fatal()
+{
+    volatile int* volatile p = nullptr;
+    *p = 1;
+}
 
 test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
 
@@ -31,6 +36,13 @@ class framework_run : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The settings as a program without parameters has them: system
+        // errors are caught only once they have been read.
+        char program[] = "program";
+        char* argv[] = {program, nullptr};
+        int argc = 1;
+        runtime_config::init(&argc, argv);
+
         framework::reset_observers();
         framework::register_observer(results_collector);
         framework::register_observer(recorder);
