@@ -355,7 +355,7 @@ TEST_F(UnitTestLog, TestAbortedWritesAMessageEntry)
     std::string const out = m_out.str();
     ASSERT_TRUE(std::regex_match(out, m, std::regex("<Message file=\"([^\"]*)\" line=\"([0-9]+)\">Test is aborted</Message>")))
         << out;
-    EXPECT_TRUE(std::regex_search(m[1].str(), std::regex("/impl/unit_test_log\\.ipp$"))) << m[1];
+    EXPECT_EQ("test/impl/unit_test_log", m[1].str());
     EXPECT_NE("0", m[2].str());
     EXPECT_TRUE(is_well_formed_xml(xml_log()));
 }

@@ -100,7 +100,7 @@ void unit_test_log_t::test_finish()
 
 void unit_test_log_t::test_aborted()
 {
-    *this << log::begin() << log::file(__FILE__) << log::line(__LINE__);
+    *this << log::begin() << log::file("test/impl/unit_test_log") << log::line(__LINE__);
     (*this)(ll_message) << "Test is aborted";
 }
 
