@@ -70,7 +70,7 @@ for p in "${peers[@]}"; do
 done
 has() { [[ " ${present[*]} " == *" $1 "* ]]; }
 
-calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+calc() { awk "BEGIN { printf(\"$1\", $2) }"; }
 
 # Instructions per check of program $1 in mode $2.
 instructions() {

@@ -6,6 +6,7 @@
 #include <quort/test/progress_monitor.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/results_reporter.hpp>
+#include <quort/test/singleton.hpp>
 #include <quort/test/test_observer.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/test_tree_visitor.hpp>
@@ -68,8 +69,8 @@ public:
         notify([&](test_observer& to) { to.test_unit_start(tc); });
 
         std::clock_t const start = std::clock();
-        unit_id const previous_case_id = m_current_case_id;
-        m_current_case_id = tc.id;
+        test_case const* const previous_case = m_current_case;
+        m_current_case = &tc;
 
         unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
 
@@ -82,7 +83,7 @@ public:
 
         notify([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
 
-        m_current_case_id = previous_case_id;
+        m_current_case = previous_case;
 
         if (critical)
             throw test_aborted();
@@ -105,7 +106,9 @@ public:
     }
 
     unit_id m_master_suite_id = invalid_unit_id;
-    unit_id m_current_case_id = invalid_unit_id;
+    // The running test case, held directly so that the checks in it need no
+    // look-up by id; null outside test cases.
+    test_case const* m_current_case = nullptr;
     std::map<unit_id, test_unit const*> m_units;
     unit_id m_next_case_id = 0x10000;
     unit_id m_next_suite_id = 1;
@@ -113,11 +116,10 @@ public:
     std::vector<test_observer*> m_observers;
 };
 
-framework_impl& s_frk_impl()
-{
-    static framework_impl the_inst;
-    return the_inst;
-}
+// A test unit built during static initialisation may be the first caller.
+first_use<framework_impl> s_frk_state;
+
+framework_impl& s_frk_impl() { return s_frk_state.get(); }
 
 std::string unregistered_unit_message(unit_id id)
 {
@@ -208,10 +210,10 @@ test_suite const& master_test_suite()
 
 test_case const& current_test_case()
 {
-    unit_id const id = s_frk_impl().m_current_case_id;
-    if (id == invalid_unit_id)
+    test_case const* const tc = s_frk_impl().m_current_case;
+    if (!tc)
         throw std::logic_error("No test case is running");
-    return get<test_case>(id);
+    return *tc;
 }
 
 void run(unit_id id, bool continue_run)
