@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,17 +38,15 @@ public:
 
     ~framework_impl() override
     {
-        // Test cases are not polymorphic: each kind is deleted as its own class.
-        for (auto const& entry : m_units) {
-            if (!entry.second)
-                continue;
-            if (entry.second->id & 0xFFFF0000u)
-                delete static_cast<test_case const*>(entry.second);
-            else
-                delete static_cast<test_suite const*>(entry.second);
-        }
+        // In ascending id order, suites first. Test cases are not
+        // polymorphic: each kind is deleted as its own class.
+        for (test_suite const* ts : m_suites)
+            delete ts;
+        for (test_case const* tc : m_cases)
+            delete tc;
         m_observers.clear();
-        m_units.clear();
+        m_suites.clear();
+        m_cases.clear();
     }
 
     template <typename Event>
@@ -109,9 +106,23 @@ public:
     // The running test case, held directly so that the checks in it need no
     // look-up by id; null outside test cases.
     test_case const* m_current_case = nullptr;
-    std::map<unit_id, test_unit const*> m_units;
-    unit_id m_next_case_id = 0x10000;
-    unit_id m_next_suite_id = 1;
+    // Ids are handed out in sequence and never reused, so a unit's id is its
+    // index in its kind's table plus the first id of the kind.
+    std::vector<test_suite const*> m_suites;
+    std::vector<test_case const*> m_cases;
+    unit_id m_next_case_id = first_case_id;
+    unit_id m_next_suite_id = first_suite_id;
+
+    static constexpr unit_id first_case_id = 0x10000;
+    static constexpr unit_id first_suite_id = 1;
+
+    test_unit const* find(unit_id id) const
+    {
+        if (id >= first_case_id)
+            return id - first_case_id < m_cases.size() ? m_cases[id - first_case_id] : nullptr;
+        return id >= first_suite_id && id - first_suite_id < m_suites.size() ? m_suites[id - first_suite_id]
+                                                                              : nullptr;
+    }
     bool m_run_in_progress = false;
     std::vector<test_observer*> m_observers;
 };
@@ -165,7 +176,7 @@ void register_test_unit(test_case* tc)
     if (impl.m_next_case_id == 0xFFFFFFFEu)
         throw std::logic_error("Too many test cases");
 
-    impl.m_units.emplace(impl.m_next_case_id, tc);
+    impl.m_cases.push_back(tc);
     tc->id = impl.m_next_case_id++;
 }
 
@@ -178,7 +189,7 @@ void register_test_unit(test_suite* ts)
     if (impl.m_next_suite_id == 0xFF00u)
         throw std::logic_error("Too many test suites");
 
-    impl.m_units.emplace(impl.m_next_suite_id, ts);
+    impl.m_suites.push_back(ts);
     ts->id = impl.m_next_suite_id++;
 }
 
@@ -188,13 +199,11 @@ void reset_observers() { s_frk_impl().m_observers.clear(); }
 
 test_unit const& get(unit_id id, test_unit_type t)
 {
-    framework_impl& impl = s_frk_impl();
-
-    auto const found = impl.m_units.find(id);
-    if (found == impl.m_units.end() || !found->second)
+    test_unit const* const found = s_frk_impl().find(id);
+    if (!found)
         throw std::logic_error(unregistered_unit_message(id));
 
-    test_unit const& tu = *found->second;
+    test_unit const& tu = *found;
     if ((tu.type & t) == 0)
         throw std::logic_error("Invalid test unit type");
     return tu;

@@ -10,7 +10,7 @@
 #include <quort/test/wrap_stringstream.hpp>
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 namespace quort {
 namespace unit_test {
@@ -51,9 +51,9 @@ void test_results::operator+=(test_results const& other)
 namespace {
 
 struct rc_impl {
-    // References into the map stay valid on insertion; only test_start
-    // removes records.
-    std::map<unit_id, test_results> m_records;
+    // References to records stay valid on insertion, rehashing included;
+    // only test_start removes records.
+    std::unordered_map<unit_id, test_results> m_records;
     // The record of the test case that counted last, so that each check
     // costs no look-up; reset with the map.
     unit_id m_counting_id = invalid_unit_id;
