@@ -16,7 +16,13 @@ public:
     explicit stream_state_saver(std::ios_base& stream);
     ~stream_state_saver();
 
-    void restore();
+    // Inline: the log restores the state at every entry, passed checks too.
+    void restore()
+    {
+        m_stream.flags(m_flags);
+        m_stream.precision(m_precision);
+        m_stream.width(m_width);
+    }
 
 private:
     std::ios_base& m_stream;

@@ -69,7 +69,8 @@ void check_impl(predicate_result const& pr, wrap_stringstream& check_descr, unit
 // The passing path of the check macros: when the log would not write the
 // entry of a passed check, counts the pass and leaves the log's entry state
 // as that entry would, and returns true. Otherwise does nothing and returns
-// false, and the caller composes the entry for check_impl.
+// false, and the caller composes the entry for check_impl. The file name
+// must live as long as the program, as __FILE__ does.
 bool pass_quietly(unit_test::const_string file_name, std::uint32_t line_num);
 
 //____________________________________________________________________________

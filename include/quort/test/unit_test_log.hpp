@@ -87,6 +87,11 @@ public:
     // building texts that would be dropped anyway.
     bool would_log(log_level lev) const;
 
+    // log::begin, log::file, log::line and the level in one call. The file
+    // name is kept as a range and copied only when an entry or a checkpoint
+    // reads it, so it must live as long as the program (as __FILE__ does).
+    unit_test_log_t& begin_entry(const_string static_file, std::uint32_t line, log_level lev);
+
     unit_test_log_t& operator<<(log::begin const&);
     unit_test_log_t& operator<<(log::end const&);
     unit_test_log_t& operator<<(log::file const&);

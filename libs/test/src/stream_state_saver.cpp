@@ -10,12 +10,5 @@ stream_state_saver::stream_state_saver(std::ios_base& stream)
 
 stream_state_saver::~stream_state_saver() { restore(); }
 
-void stream_state_saver::restore()
-{
-    m_stream.flags(m_flags);
-    m_stream.precision(m_precision);
-    m_stream.width(m_width);
-}
-
 } // namespace unit_test
 } // namespace quort

@@ -6,6 +6,7 @@
 #include <quort/test/progress_monitor.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/results_reporter.hpp>
+#include <quort/test/singleton.hpp>
 #include <quort/test/test_observer.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/test_tree_visitor.hpp>
@@ -18,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,17 +38,15 @@ public:
 
     ~framework_impl() override
     {
-        // Test cases are not polymorphic: each kind is deleted as its own class.
-        for (auto const& entry : m_units) {
-            if (!entry.second)
-                continue;
-            if (entry.second->id & 0xFFFF0000u)
-                delete static_cast<test_case const*>(entry.second);
-            else
-                delete static_cast<test_suite const*>(entry.second);
-        }
+        // In ascending id order, suites first. Test cases are not
+        // polymorphic: each kind is deleted as its own class.
+        for (test_suite const* ts : m_suites)
+            delete ts;
+        for (test_case const* tc : m_cases)
+            delete tc;
         m_observers.clear();
-        m_units.clear();
+        m_suites.clear();
+        m_cases.clear();
     }
 
     template <typename Event>
@@ -68,8 +66,8 @@ public:
         notify([&](test_observer& to) { to.test_unit_start(tc); });
 
         std::clock_t const start = std::clock();
-        unit_id const previous_case_id = m_current_case_id;
-        m_current_case_id = tc.id;
+        test_case const* const previous_case = m_current_case;
+        m_current_case = &tc;
 
         unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
 
@@ -82,7 +80,7 @@ public:
 
         notify([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
 
-        m_current_case_id = previous_case_id;
+        m_current_case = previous_case;
 
         if (critical)
             throw test_aborted();
@@ -105,19 +103,34 @@ public:
     }
 
     unit_id m_master_suite_id = invalid_unit_id;
-    unit_id m_current_case_id = invalid_unit_id;
-    std::map<unit_id, test_unit const*> m_units;
-    unit_id m_next_case_id = 0x10000;
-    unit_id m_next_suite_id = 1;
+    // The running test case, held directly so that the checks in it need no
+    // look-up by id; null outside test cases.
+    test_case const* m_current_case = nullptr;
+    // Ids are handed out in sequence and never reused, so a unit's id is its
+    // index in its kind's table plus the first id of the kind.
+    std::vector<test_suite const*> m_suites;
+    std::vector<test_case const*> m_cases;
+    unit_id m_next_case_id = first_case_id;
+    unit_id m_next_suite_id = first_suite_id;
+
+    static constexpr unit_id first_case_id = 0x10000;
+    static constexpr unit_id first_suite_id = 1;
+
+    test_unit const* find(unit_id id) const
+    {
+        if (id >= first_case_id)
+            return id - first_case_id < m_cases.size() ? m_cases[id - first_case_id] : nullptr;
+        return id >= first_suite_id && id - first_suite_id < m_suites.size() ? m_suites[id - first_suite_id]
+                                                                              : nullptr;
+    }
     bool m_run_in_progress = false;
     std::vector<test_observer*> m_observers;
 };
 
-framework_impl& s_frk_impl()
-{
-    static framework_impl the_inst;
-    return the_inst;
-}
+// A test unit built during static initialisation may be the first caller.
+first_use<framework_impl> s_frk_state;
+
+framework_impl& s_frk_impl() { return s_frk_state.get(); }
 
 std::string unregistered_unit_message(unit_id id)
 {
@@ -163,7 +176,7 @@ void register_test_unit(test_case* tc)
     if (impl.m_next_case_id == 0xFFFFFFFEu)
         throw std::logic_error("Too many test cases");
 
-    impl.m_units.emplace(impl.m_next_case_id, tc);
+    impl.m_cases.push_back(tc);
     tc->id = impl.m_next_case_id++;
 }
 
@@ -176,7 +189,7 @@ void register_test_unit(test_suite* ts)
     if (impl.m_next_suite_id == 0xFF00u)
         throw std::logic_error("Too many test suites");
 
-    impl.m_units.emplace(impl.m_next_suite_id, ts);
+    impl.m_suites.push_back(ts);
     ts->id = impl.m_next_suite_id++;
 }
 
@@ -186,13 +199,11 @@ void reset_observers() { s_frk_impl().m_observers.clear(); }
 
 test_unit const& get(unit_id id, test_unit_type t)
 {
-    framework_impl& impl = s_frk_impl();
-
-    auto const found = impl.m_units.find(id);
-    if (found == impl.m_units.end() || !found->second)
+    test_unit const* const found = s_frk_impl().find(id);
+    if (!found)
         throw std::logic_error(unregistered_unit_message(id));
 
-    test_unit const& tu = *found->second;
+    test_unit const& tu = *found;
     if ((tu.type & t) == 0)
         throw std::logic_error("Invalid test unit type");
     return tu;
@@ -208,10 +219,10 @@ test_suite const& master_test_suite()
 
 test_case const& current_test_case()
 {
-    unit_id const id = s_frk_impl().m_current_case_id;
-    if (id == invalid_unit_id)
+    test_case const* const tc = s_frk_impl().m_current_case;
+    if (!tc)
         throw std::logic_error("No test case is running");
-    return get<test_case>(id);
+    return *tc;
 }
 
 void run(unit_id id, bool continue_run)

@@ -3,12 +3,14 @@
 
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
+#include <quort/test/singleton.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 
 namespace quort {
 namespace unit_test {
@@ -48,13 +50,31 @@ void test_results::operator+=(test_results const& other)
 
 namespace {
 
-std::map<unit_id, test_results>& s_rc_impl()
-{
-    static std::map<unit_id, test_results> the_inst;
-    return the_inst;
-}
+struct rc_impl {
+    // References to records stay valid on insertion, rehashing included;
+    // only test_start removes records.
+    std::unordered_map<unit_id, test_results> m_records;
+    // The record of the test case that counted last, so that each check
+    // costs no look-up; reset with the map.
+    unit_id m_counting_id = invalid_unit_id;
+    test_results* m_counting = nullptr;
+};
 
-test_results& record_of(unit_id id) { return s_rc_impl()[id]; }
+first_use<rc_impl> s_rc_state;
+
+rc_impl& s_rc_impl() { return s_rc_state.get(); }
+
+test_results& record_of(unit_id id) { return s_rc_impl().m_records[id]; }
+
+test_results& counting_record(unit_id id)
+{
+    rc_impl& impl = s_rc_impl();
+    if (impl.m_counting_id != id) {
+        impl.m_counting = &impl.m_records[id];
+        impl.m_counting_id = id;
+    }
+    return *impl.m_counting;
+}
 
 // Folds the direct children of a finished suite into the suite's record;
 // a child suite has already folded its own children.
@@ -91,7 +111,13 @@ private:
 
 } // namespace
 
-void results_collector_t::test_start(counter_type) { s_rc_impl().clear(); }
+void results_collector_t::test_start(counter_type)
+{
+    rc_impl& impl = s_rc_impl();
+    impl.m_records.clear();
+    impl.m_counting_id = invalid_unit_id;
+    impl.m_counting = nullptr;
+}
 
 void results_collector_t::test_finish() {}
 
@@ -114,12 +140,16 @@ void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
     }
 
     test_results const& tr = record_of(tu.id);
+    bool const enough_failures = tr.aborted || tr.assertions_failed >= tr.expected_failures;
+    static char const file[] = "test/impl/results_collector";
+    std::uint32_t const line = __LINE__;
+    // The usual outcome costs no description when the log drops it.
+    if (enough_failures && test_tools::tt_detail::pass_quietly(test_tools::tt_detail::file_range(file), line))
+        return;
     wrap_stringstream description;
     description << "Test case has less failures then expected";
-    test_tools::tt_detail::check_impl(
-        test_tools::predicate_result(tr.aborted || tr.assertions_failed >= tr.expected_failures), description,
-        "test/impl/results_collector", __LINE__, test_tools::tt_detail::tl_warn,
-        test_tools::tt_detail::ct_pred_msg, 0);
+    test_tools::tt_detail::check_impl(test_tools::predicate_result(enough_failures), description, file, line,
+                                      test_tools::tt_detail::tl_warn, test_tools::tt_detail::ct_pred_msg, 0);
 }
 
 void results_collector_t::test_unit_skipped(test_unit const& tu)
@@ -140,7 +170,7 @@ void results_collector_t::test_unit_aborted(test_unit const& tu) { record_of(tu.
 
 void results_collector_t::assertion_result(bool passed)
 {
-    test_results& tr = record_of(framework::current_test_case().id);
+    test_results& tr = counting_record(framework::current_test_case().id);
     if (passed)
         ++tr.assertions_passed;
     else

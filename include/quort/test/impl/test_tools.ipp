@@ -186,7 +186,7 @@ bool pass_quietly(const_string file_name, std::uint32_t line_num)
     if (unit_test_log.would_log(ll_success))
         return false;
     framework::assertion_result(true);
-    unit_test_log << log::begin() << log::file(file_name) << log::line(line_num) << ll_success;
+    unit_test_log.begin_entry(file_name, line_num, ll_success);
     return true;
 }
 

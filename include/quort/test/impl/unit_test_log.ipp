@@ -4,6 +4,7 @@
 #include <quort/test/unit_test_log.hpp>
 
 #include <quort/test/compiler_log_formatter.hpp>
+#include <quort/test/singleton.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/stream_state_saver.hpp>
 #include <quort/test/unit_test_log_formatter.hpp>
@@ -37,18 +38,51 @@ struct log_impl {
     // the formatter, so the formatter sees only whole entries.
     bool m_entry_started;
     log_entry_data m_entry;
+    // Set by begin_entry: the file of m_entry, not yet copied into it.
+    const_string m_pending_file;
+    bool m_file_pending = false;
     log_checkpoint_data m_checkpoint;
 
     bool lets_unit_events_through() const { return m_threshold <= ll_test_suite; }
+
+    void set_file(const_string file);
+    void finish_entry()
+    {
+        if (m_entry_started)
+            m_formatter->log_entry_finish(*m_stream);
+        m_entry_open = false;
+        m_entry_started = false;
+    }
+    void start_entry()
+    {
+        finish_entry();
+        m_stream_state->restore();
+        m_entry.m_file.clear();
+        m_file_pending = false;
+        m_entry.m_line = 0;
+        m_entry.m_level = ll_nothing;
+    }
+    // m_entry with its file in place, for whoever reads it.
+    log_entry_data const& entry()
+    {
+        if (m_file_pending)
+            set_file(m_pending_file);
+        return m_entry;
+    }
 };
 
-log_impl& s_log_impl()
-{
-    static log_impl the_impl;
-    return the_impl;
-}
+first_use<log_impl> s_log_state;
+
+log_impl& s_log_impl() { return s_log_state.get(); }
 
 char set_unix_slash(char in) { return in == '\\' ? '/' : in; }
+
+void log_impl::set_file(const_string file)
+{
+    m_entry.m_file.assign(file.begin(), file.end());
+    std::transform(m_entry.m_file.begin(), m_entry.m_file.end(), m_entry.m_file.begin(), set_unix_slash);
+    m_file_pending = false;
+}
 
 // False for the levels that name no entry kind.
 bool entry_kind_of(log_level lev, unit_test_log_formatter::log_entry_types& kind)
@@ -186,32 +220,32 @@ bool unit_test_log_t::would_log(log_level lev) const
 //____________________________________________________________________________
 // Entry stream
 
-unit_test_log_t& unit_test_log_t::operator<<(log::begin const&)
+unit_test_log_t& unit_test_log_t::begin_entry(const_string static_file, std::uint32_t line, log_level lev)
 {
     log_impl& impl = s_log_impl();
-    *this << log::end();
-    impl.m_stream_state->restore();
-    impl.m_entry.m_file.clear();
-    impl.m_entry.m_line = 0;
-    impl.m_entry.m_level = ll_nothing;
+    impl.start_entry();
+    impl.m_pending_file = static_file;
+    impl.m_file_pending = true;
+    impl.m_entry.m_line = line;
+    impl.m_entry.m_level = lev;
+    return *this;
+}
+
+unit_test_log_t& unit_test_log_t::operator<<(log::begin const&)
+{
+    s_log_impl().start_entry();
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::end const&)
 {
-    log_impl& impl = s_log_impl();
-    if (impl.m_entry_started)
-        impl.m_formatter->log_entry_finish(*impl.m_stream);
-    impl.m_entry_open = false;
-    impl.m_entry_started = false;
+    s_log_impl().finish_entry();
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::file const& f)
 {
-    std::string& file = s_log_impl().m_entry.m_file;
-    file.assign(f.m_file_range.begin(), f.m_file_range.end());
-    std::transform(file.begin(), file.end(), file.begin(), set_unix_slash);
+    s_log_impl().set_file(f.m_file_range);
     return *this;
 }
 
@@ -225,7 +259,7 @@ unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
 {
     log_impl& impl = s_log_impl();
     impl.m_checkpoint.m_message.assign(cp.m_message.begin(), cp.m_message.end());
-    impl.m_checkpoint.m_file = impl.m_entry.m_file;
+    impl.m_checkpoint.m_file = impl.entry().m_file;
     impl.m_checkpoint.m_line = impl.m_entry.m_line;
     return *this;
 }
@@ -248,7 +282,7 @@ unit_test_log_t& unit_test_log_t::operator<<(const_string value)
         if (!entry_kind_of(impl.m_entry.m_level, kind))
             return *this;
         impl.m_entry_started = true;
-        impl.m_formatter->log_entry_start(*impl.m_stream, impl.m_entry, kind);
+        impl.m_formatter->log_entry_start(*impl.m_stream, impl.entry(), kind);
     }
     if (impl.m_entry_started)
         impl.m_formatter->log_entry_value(*impl.m_stream, value);

@@ -1,0 +1,23 @@
+#ifndef QUORT_BENCH_BENCH_CONFIG_HPP
+#define QUORT_BENCH_BENCH_CONFIG_HPP
+
+#include <string>
+
+// What a benchmark program runs, read from the environment so that no
+// library's own command-line parsing is involved:
+//   BENCH_MODE  pass_bool | pass_equal | fail_equal | cases | nested
+//   BENCH_N     checks (pass_*, fail_*), test cases (cases) or depth (nested)
+struct bench_config {
+    std::string mode;
+    long n;
+};
+
+bench_config read_bench_config();
+
+// Unknown to the optimiser, so that no check folds away; always 1.
+extern int volatile bench_one;
+
+// The name of the i-th generated test case.
+std::string bench_case_name(long i);
+
+#endif

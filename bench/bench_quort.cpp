@@ -1,0 +1,70 @@
+// The benchmark program of this library: linked with the unit test
+// framework, it builds its tree from BENCH_MODE and BENCH_N.
+#include "bench_config.hpp"
+
+#include <quort/test/framework.hpp>
+#include <quort/test/test_tools.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+using namespace quort::unit_test;
+
+namespace {
+
+long s_checks = 0;
+
+void pass_bool()
+{
+    for (long i = 0; i < s_checks; ++i) {
+        bool const b = bench_one == 1;
+        QUORT_CHECK(b);
+    }
+}
+
+void pass_equal()
+{
+    for (long i = 0; i < s_checks; ++i) {
+        int const v = bench_one;
+        QUORT_CHECK_EQUAL(v, 1);
+    }
+}
+
+void fail_equal()
+{
+    for (long i = 0; i < s_checks; ++i) {
+        int const v = bench_one;
+        QUORT_CHECK_EQUAL(v, 2);
+    }
+}
+
+void trivial()
+{
+    bool const b = bench_one == 1;
+    QUORT_CHECK(b);
+}
+
+} // namespace
+
+test_suite* init_unit_test_suite(int, char*[])
+{
+    bench_config const config = read_bench_config();
+    test_suite* master = new test_suite("bench");
+    if (config.mode == "cases") {
+        for (long i = 0; i < config.n; ++i)
+            master->add(new test_case(bench_case_name(i), &trivial));
+    } else if (config.mode == "nested") {
+        test_suite* parent = master;
+        for (long i = 0; i < config.n; ++i) {
+            test_suite* child = new test_suite("suite");
+            parent->add(child);
+            parent = child;
+        }
+        parent->add(new test_case("trivial", &trivial));
+    } else {
+        s_checks = config.n;
+        void (*body)() = config.mode == "pass_equal" ? &pass_equal
+                         : config.mode == "fail_equal" ? &fail_equal
+                                                       : &pass_bool;
+        master->add(new test_case("checks", body));
+    }
+    return master;
+}

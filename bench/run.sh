@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# Measures this library against the bare loop and the peer libraries that are
+# installed (GoogleTest, Catch2, doctest), side by side in one run, and prints
+# a Markdown table followed by the scaling runs.
+#
+#   bench/run.sh                  build in $QUORT_BENCH_BUILD_DIR (default
+#                                 build-bench) and print the tables
+#   bench/run.sh --smoke <dir>    run the programs built in <dir> once at a
+#                                 small size; fails only on a program that
+#                                 crashes or exits wrongly, never on a figure
+#
+# Per-check rows: instructions from callgrind (the difference between 11,000
+# and 1,000 checks, divided by 10,000) and wall time (the difference between
+# large and tiny runs, medians of 5). Times of other rows are medians too.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+peers=(bare quort gtest catch2 doctest)
+
+# Prints "seconds rss_kb exit_status" for BENCH_MODE=$3 BENCH_N=$4 of program $1, $2 runs.
+measure() {
+    BENCH_MODE=$3 BENCH_N=$4 "$bin/bench_measure" "$2" "$bin/bench_$1"
+}
+
+smoke() {
+    bin=$1
+    local status=0 p mode expect got
+    for p in "${peers[@]}"; do
+        [[ -x $bin/bench_$p ]] || continue
+        for mode in pass_bool pass_equal fail_equal cases nested; do
+            case $p/$mode in
+                bare/fail_equal | bare/nested | gtest/nested | catch2/nested | doctest/nested) continue ;;
+            esac
+            expect=0
+            [[ $mode == fail_equal ]] && expect=nonzero
+            got=$(measure "$p" 1 "$mode" 20 | awk '{ print $3 }')
+            if [[ $expect == 0 && $got != 0 ]] || [[ $expect == nonzero && ($got == 0 || $got -lt 0) ]]; then
+                echo "bench_$p $mode: exit status $got, expected $expect"
+                status=1
+            fi
+        done
+    done
+    [[ $status == 0 ]] && echo "every benchmark program ran"
+    return $status
+}
+
+if [[ ${1:-} == --smoke ]]; then
+    smoke "$2"
+    exit
+fi
+
+# The peers come from Debian packages; they are installed when possible.
+if [[ ! -f /usr/include/catch2/catch.hpp || ! -f /usr/include/doctest/doctest.h ]] &&
+    command -v apt-get >/dev/null && [[ $(id -u) == 0 ]]; then
+    apt-get install -y catch2 doctest-dev >/dev/null 2>&1 || echo "note: catch2/doctest-dev not installed" >&2
+fi
+
+build=${QUORT_BENCH_BUILD_DIR:-$root/build-bench}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORT_BUILD_BENCH=ON \
+    -DQUORT_BUILD_TESTS=OFF -DQUORT_BUILD_EXAMPLES=OFF >/dev/null
+cmake --build "$build" >/dev/null
+bin=$build/bench
+gen=$build/bench-gen
+mkdir -p "$gen"
+
+present=()
+for p in "${peers[@]}"; do
+    [[ -x $bin/bench_$p ]] && present+=("$p")
+done
+has() { [[ " ${present[*]} " == *" $1 "* ]]; }
+
+calc() { awk "BEGIN { printf(\"$1\", $2) }"; }
+
+# Instructions per check of program $1 in mode $2.
+instructions() {
+    local n counts=()
+    for n in 1000 11000; do
+        BENCH_MODE=$2 BENCH_N=$n valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+            --log-file="$gen/callgrind.log" "$bin/bench_$1" >/dev/null 2>&1 || true
+        counts+=("$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$gen/callgrind.log")")
+    done
+    calc %.0f "(${counts[1]} - ${counts[0]}) / 10000"
+}
+
+# Seconds per unit of program $1 in mode $2 between $3 and $4 units; with a
+# fifth argument, prints "seconds kb" per unit.
+per_unit() {
+    local small big
+    small=$(measure "$1" 5 "$2" "$3")
+    big=$(measure "$1" 5 "$2" "$4")
+    set -- "$small" "$big" "$3" "$4" "${5:-}"
+    read -r s0 r0 _ <<<"$1"
+    read -r s1 r1 _ <<<"$2"
+    if [[ -n $5 ]]; then
+        calc "%.9f %.3f" "($s1 - $s0) / ($4 - $3), ($r1 - $r0) / ($4 - $3)"
+    else
+        calc %.12f "($s1 - $s0) / ($4 - $3)"
+    fi
+}
+
+# A test file of $2 checks for library $1, half boolean and half equality
+# checks, in test cases of at most 100 checks.
+generate() {
+    local lib=$1 checks=$2 cases i k
+    cases=$(((checks + 99) / 100))
+    case $lib in
+        bare) echo '#include <cstdio>' ;;
+        quort) echo '#include <quort/test/unit_test.hpp>' ;;
+        gtest) echo '#include <gtest/gtest.h>' ;;
+        catch2) echo '#include <catch2/catch.hpp>' ;;
+        doctest) echo '#include <doctest/doctest.h>' ;;
+    esac
+    echo 'extern int volatile bench_one;'
+    [[ $lib == bare ]] && echo 'int failures;'
+    for ((i = 0; i < cases; ++i)); do
+        case $lib in
+            bare | quort) echo "void t$i() {" ;;
+            gtest) echo "TEST(gen, t$i) {" ;;
+            catch2 | doctest) echo "TEST_CASE(\"t$i\") {" ;;
+        esac
+        echo '    int const v = bench_one;'
+        for ((k = i * 100; k < checks && k < (i + 1) * 100; ++k)); do
+            if ((k % 2 == 0)); then
+                case $lib in
+                    bare) echo '    if (!(v == 1)) ++failures;' ;;
+                    quort) echo '    QUORT_CHECK(v == 1);' ;;
+                    gtest) echo '    EXPECT_TRUE(v == 1);' ;;
+                    catch2 | doctest) echo '    CHECK(v == 1);' ;;
+                esac
+            else
+                case $lib in
+                    bare) echo "    if (!(v == $k)) ++failures;" ;;
+                    quort) echo "    QUORT_CHECK_EQUAL(v, $k);" ;;
+                    gtest) echo "    EXPECT_EQ(v, $k);" ;;
+                    catch2) echo "    CHECK(v == $k);" ;;
+                    doctest) echo "    CHECK_EQ(v, $k);" ;;
+                esac
+            fi
+        done
+        echo '}'
+    done
+    if [[ $lib == quort ]]; then
+        echo 'quort::unit_test::test_suite* init_unit_test_suite(int, char*[]) {'
+        echo '    auto* s = new quort::unit_test::test_suite("gen");'
+        for ((i = 0; i < cases; ++i)); do
+            echo "    s->add(new quort::unit_test::test_case(\"t$i\", &t$i));"
+        done
+        echo '    return s;'
+        echo '}'
+    fi
+}
+
+# Median seconds to compile, at -O0, the generated file of $2 checks for $1.
+compile_time() {
+    local file=$gen/$1_$2.cpp
+    generate "$1" "$2" >"$file"
+    "$bin/bench_measure" 3 "$(command -v g++)" -std=c++17 -O0 -I"$root/include" -c "$file" -o "$gen/$1_$2.o" |
+        awk '{ print $1 }'
+}
+
+declare -A cell value
+for p in "${present[@]}"; do
+    for mode in pass_bool pass_equal; do
+        i=$(instructions "$p" "$mode")
+        t=$(per_unit "$p" "$mode" 1 20000000)
+        value[$mode/$p]=$i
+        cell[$mode/$p]="$i instr, $(calc %.2f "$t * 1e9") ns"
+    done
+    if [[ $p != bare ]]; then
+        t=$(per_unit "$p" fail_equal 1 20000)
+        value[fail/$p]=$t
+        cell[fail/$p]="$(calc %.2f "$t * 1e6") µs"
+    fi
+    read -r t kb <<<"$(per_unit "$p" cases 1 100000 memory)"
+    value[cases/$p]=$t
+    value[cases_kb/$p]=$kb
+    cell[cases/$p]="$(calc %.2f "$t * 1e6") µs, $(calc %.2f "$kb") KB"
+    t=$(compile_time "$p" 1000)
+    value[compile1000/$p]=$t
+    cell[compile1000/$p]="$(calc %.2f "$t") s"
+    t=$(compile_time "$p" 1)
+    value[compile1/$p]=$t
+    cell[compile1/$p]="$(calc %.2f "$t") s"
+    t=$(measure "$p" 21 pass_bool 1 | awk '{ print $1 }')
+    value[startup/$p]=$t
+    cell[startup/$p]="$(calc %.2f "$t * 1e3") ms"
+done
+cell[fail/bare]="—"
+
+# Whether our figure meets the goal of the row.
+goal_met() {
+    local q=${value[$1/quort]} g=${value[$1/gtest]:-}
+    case $1 in
+        pass_bool) calc %s "$q <= 40 ? \"yes\" : \"no\"" ;;
+        pass_equal) calc %s "$q <= 60 ? \"yes\" : \"no\"" ;;
+        fail) [[ -n $g ]] && calc %s "$q <= $g / 2 ? \"yes\" : \"no\"" || echo "?" ;;
+        cases)
+            [[ -n $g ]] && calc %s "$q < $g && ${value[cases_kb/quort]} < 1 ? \"yes\" : \"no\"" || echo "?" ;;
+        compile1000) calc %s "$q < 1.2 ? \"yes\" : \"no\"" ;;
+        compile1) calc %s "$q < 0.5 ? \"yes\" : \"no\"" ;;
+        startup) calc %s "$q < 0.002 ? \"yes\" : \"no\"" ;;
+    esac
+}
+
+ratio() {
+    local q=${value[$1/quort]} g=${value[$1/gtest]:-}
+    [[ -n $g ]] && calc %.2f "$g > 0 ? $q / $g : 0" || echo "?"
+}
+
+rows=(pass_bool pass_equal fail cases compile1000 compile1 startup)
+declare -A title=(
+    [pass_bool]="passing boolean check"
+    [pass_equal]="passing equality check"
+    [fail]="failing equality check, log to /dev/null"
+    [cases]="trivial test case (one passing check), 100,000 of them"
+    [compile1000]="compile one file of 1,000 checks, -O0"
+    [compile1]="compile a one-check file, -O0"
+    [startup]="start-up of a one-check program"
+)
+declare -A goal=(
+    [pass_bool]="at most 40 instructions"
+    [pass_equal]="at most 60 instructions"
+    [fail]="at most half of GoogleTest's time"
+    [cases]="faster than GoogleTest, under 1 KB each"
+    [compile1000]="under 1.2 s"
+    [compile1]="under 0.5 s"
+    [startup]="under 2 ms"
+)
+declare -A label=([bare]="bare loop" [quort]="Quort.Test" [gtest]="GoogleTest" [catch2]="Catch2" [doctest]="doctest")
+
+header="| figure |"
+rule="|---|"
+for p in "${present[@]}"; do
+    header+=" ${label[$p]} |"
+    rule+="---|"
+done
+echo
+echo "$header ours ÷ GoogleTest | goal | met |"
+echo "$rule---|---|---|"
+for r in "${rows[@]}"; do
+    line="| ${title[$r]} |"
+    for p in "${present[@]}"; do
+        line+=" ${cell[$r/$p]} |"
+    done
+    echo "$line $(ratio "$r") | ${goal[$r]} | $(goal_met "$r") |"
+done
+
+echo
+echo "Scaling of Quort.Test (time and peak memory per unit, over a run of 1 unit):"
+echo
+echo "| run | total time | peak memory | time per unit | memory per unit |"
+echo "|---|---|---|---|---|"
+read -r s0 r0 _ <<<"$(measure quort 3 cases 1)"
+for n in 1000 10000 100000 1000000; do
+    read -r s r _ <<<"$(measure quort 3 cases $n)"
+    echo "| $n trivial test cases | $(calc %.3f "$s") s | $(calc %.0f "$r / 1024") MB |" \
+        "$(calc %.2f "($s - $s0) / $n * 1e6") µs | $(calc %.2f "($r - $r0) / $n") KB |"
+done
+read -r s0 r0 _ <<<"$(measure quort 3 nested 1)"
+for n in 1000 10000; do
+    read -r s r _ <<<"$(measure quort 3 nested $n)"
+    echo "| suites nested $n deep | $(calc %.3f "$s") s | $(calc %.0f "$r / 1024") MB |" \
+        "$(calc %.2f "($s - $s0) / $n * 1e6") µs | $(calc %.2f "($r - $r0) / $n") KB |"
+done
