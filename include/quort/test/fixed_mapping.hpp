@@ -3,9 +3,7 @@
 
 #include <quort/test/basic_cstring.hpp>
 
-#include <algorithm>
 #include <cctype>
-#include <functional>
 #include <iterator>
 #include <tuple>
 #include <type_traits>
@@ -70,6 +68,8 @@ private:
 
 // A constant table: built once from key/value pairs and a default value, then
 // only looked up. An absent key gives the default, never an error.
+// std::less comes with <string> (by way of basic_cstring.hpp); <functional>
+// would more than double the cost of this header.
 template <typename Key, typename Value, typename Compare = std::less<Key>>
 class fixed_mapping {
 public:
@@ -83,7 +83,7 @@ public:
         static_assert(sizeof...(Rest) % 2 == 1, "fixed_mapping takes key/value pairs followed by a default value");
         m_entries.reserve((sizeof...(Rest) + 1) / 2);
         append(key, value, rest...);
-        std::sort(m_entries.begin(), m_entries.end(), p2());
+        sort_entries();
     }
 
     Value const& operator[](Key const& key) const
@@ -112,6 +112,15 @@ private:
         m_entries.emplace_back(key, value);
         if constexpr (sizeof...(Rest) > 1)
             append(rest...);
+    }
+
+    // An insertion sort: the tables are short, and <algorithm> would weigh on
+    // the compile time of every test file.
+    void sort_entries()
+    {
+        for (std::size_t i = 1; i < m_entries.size(); ++i)
+            for (std::size_t j = i; j > 0 && p2()(m_entries[j], m_entries[j - 1]); --j)
+                std::swap(m_entries[j], m_entries[j - 1]);
     }
 
     Value m_default;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <climits>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -205,15 +204,23 @@ bool equal_values(L const& left, R const& right)
         return static_cast<bool>(left == right);
 }
 
+// The checks compare magnitudes only, where a negative zero or a NaN behaves
+// as under std::fabs; <cmath> would weigh on every test file.
+template <typename FPT>
+FPT magnitude(FPT v)
+{
+    return v < 0 ? -v : v;
+}
+
 template <typename FPT>
 bool close_at_tolerance(FPT left, FPT right, FPT percent)
 {
     if (left == right)
         return true;
-    FPT const diff = std::fabs(left - right);
+    FPT const diff = magnitude(left - right);
     FPT const fraction = percent / 100;
     // Nothing but zero itself is close to zero.
-    return left != 0 && right != 0 && diff / std::fabs(left) <= fraction && diff / std::fabs(right) <= fraction;
+    return left != 0 && right != 0 && diff / magnitude(left) <= fraction && diff / magnitude(right) <= fraction;
 }
 
 template <std::size_t N>
@@ -319,7 +326,7 @@ void check_small(V const& value, T const& tolerance, char const* value_expr, cha
                  unit_test::const_string file, std::uint32_t line, tool_level tl)
 {
     using fpt = std::common_type_t<V, T, double>;
-    bool const passed = std::fabs(static_cast<fpt>(value)) <= static_cast<fpt>(tolerance);
+    bool const passed = magnitude(static_cast<fpt>(value)) <= static_cast<fpt>(tolerance);
     if (!passed || !pass_quietly(file, line))
         report_small(passed, value, tolerance, value_expr, tolerance_expr, file, line, tl);
 }
