@@ -49,17 +49,42 @@ public:
 
     template <typename F,
               typename = typename std::enable_if<!std::is_same<typename std::decay<F>::type, callback0>::value>::type>
-    callback0(F const& f) : m_impl(std::make_shared<ut_detail::callback0_impl_t<R, F>>(f))
+    callback0(F const& f) : callback0(adopt(), new ut_detail::callback0_impl_t<R, F>(f))
     {
     }
+
+    callback0(callback0 const& other);
+    callback0& operator=(callback0 const& other);
+    ~callback0();
 
     R operator()() const { return m_impl->invoke(); }
 
     explicit operator bool() const { return static_cast<bool>(m_impl); }
 
 private:
+    struct adopt {};
+
+    // Takes ownership of impl, which is deleted if making the holder fails.
+    callback0(adopt, ut_detail::callback0_impl<R>* impl);
+
     std::shared_ptr<ut_detail::callback0_impl<R>> m_impl;
 };
+
+// Defined outside the class so that the library's instances below carry them:
+// test files then instantiate no shared holder of their own.
+template <typename R>
+callback0<R>::callback0(adopt, ut_detail::callback0_impl<R>* impl) : m_impl(impl)
+{
+}
+template <typename R>
+callback0<R>::callback0(callback0 const& other) = default;
+template <typename R>
+callback0<R>& callback0<R>::operator=(callback0 const& other) = default;
+template <typename R>
+callback0<R>::~callback0() = default;
+
+extern template class callback0<ut_detail::unused>;
+extern template class callback0<int>;
 
 } // namespace unit_test
 } // namespace quort
