@@ -7,18 +7,19 @@ namespace unit_test {
 
 namespace {
 
-// Turns a body that returns nothing into the int-returning callback that
-// the execution monitor runs.
-struct zero_return_wrapper {
-    explicit zero_return_wrapper(callback0<ut_detail::unused> const& callback) : m_callback(callback) {}
+// The body of the test case being run. Read once, when the wrapper starts, so
+// a case run from inside another needs no restoring.
+callback0<ut_detail::unused> const* current_body = nullptr;
 
+// Turns the current body, which returns nothing, into the int-returning
+// callback that the execution monitor runs. One callback over it serves every
+// test case, so running a case allocates nothing.
+struct zero_return_wrapper {
     int operator()() const
     {
-        m_callback();
+        (*current_body)();
         return 0;
     }
-
-    callback0<ut_detail::unused> const& m_callback;
 };
 
 unit_test_monitor_t::monitor_result result_for(execution_exception::error_code code)
@@ -42,8 +43,10 @@ unit_test_monitor_t::monitor_result result_for(execution_exception::error_code c
 
 unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(test_case const& tc)
 {
+    static callback0<int> const run_current_body{zero_return_wrapper()};
+    current_body = &tc.test_func();
     try {
-        execute(callback0<int>(zero_return_wrapper(tc.test_func())), runtime_config::catch_sys_errors(),
+        execute(run_current_body, runtime_config::catch_sys_errors(),
                 static_cast<int>(tc.timeout));
     } catch (execution_exception const& ex) {
         framework::exception_caught(ex);

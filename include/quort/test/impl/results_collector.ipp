@@ -125,7 +125,8 @@ void results_collector_t::test_aborted() {}
 
 void results_collector_t::test_unit_start(test_unit const& tu)
 {
-    test_results& tr = record_of(tu.id);
+    // The unit's checks and its finish then find the record without a look-up.
+    test_results& tr = counting_record(tu.id);
     tr.clear();
     tr.expected_failures = tu.expected_failures;
     tr.skipped = false;
@@ -139,7 +140,7 @@ void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
         return;
     }
 
-    test_results const& tr = record_of(tu.id);
+    test_results const& tr = counting_record(tu.id);
     bool const enough_failures = tr.aborted || tr.assertions_failed >= tr.expected_failures;
     static char const file[] = "test/impl/results_collector";
     std::uint32_t const line = __LINE__;
