@@ -66,7 +66,8 @@ rc_impl& s_rc_impl() { return s_rc_state.get(); }
 
 test_results& record_of(unit_id id) { return s_rc_impl().m_records[id]; }
 
-test_results& counting_record(unit_id id)
+// Inlined into the count of every check.
+[[gnu::always_inline]] inline test_results& counting_record(unit_id id)
 {
     rc_impl& impl = s_rc_impl();
     if (impl.m_counting_id != id) {
