@@ -16,7 +16,8 @@
 #
 # With QUORT_MEMCHECK on, every run is declared a second time, as the test
 # memcheck.<test> labelled memcheck, under QUORT_MEMCHECK_COMMAND: it passes
-# when the outputs match and the checker reports no error.
+# when the outputs match and the checker reports no error. A file named by
+# QUORT_MEMCHECK_SUPPRESSIONS holds the findings it is not to count.
 
 set(QUORT_RUN_PROGRAM_TEST ${CMAKE_CURRENT_LIST_DIR}/run_program_test.cmake)
 
@@ -25,7 +26,6 @@ set(QUORT_MEMCHECK_COMMAND
   valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect
   --errors-for-leak-kinds=definite,indirect --num-callers=40
   CACHE STRING "Memory checker command line, without its log file option")
-set(QUORT_MEMCHECK_SUPPRESSIONS "" CACHE FILEPATH "Memory checker suppressions for deliberate faults")
 
 function(quort_program)
   cmake_parse_arguments(P "" "NAME;LIBRARY" "SOURCES" ${ARGN})
@@ -65,7 +65,7 @@ function(quort_program_test)
   foreach(variant ${variants})
     set(wrapper)
     if(variant STREQUAL "memcheck")
-      set(wrapper ${memcheck})
+      set(wrapper "${memcheck}")
     endif()
     set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${variant}.${P_NAME}.work)
     file(MAKE_DIRECTORY ${workdir})

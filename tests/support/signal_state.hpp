@@ -23,6 +23,8 @@ signal_state current_signal_state();
 
 bool same_set(sigset_t const& x, sigset_t const& y);
 bool same_action(struct sigaction const& x, struct sigaction const& y);
+// A disabled stack has no meaningful address or size.
+bool same_alternate_stack(stack_t const& x, stack_t const& y);
 bool alarm_pending(signal_state const& s);
 
 } // namespace quort_tests
