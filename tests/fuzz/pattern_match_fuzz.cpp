@@ -45,7 +45,7 @@ public:
 
     void skip(std::size_t n)
     {
-        char c;
+        char c = 0;
         for (std::size_t i = 0; i < n && get(c); ++i) {
         }
     }
@@ -60,7 +60,7 @@ private:
 bool expected_match(pattern_reader& pattern, std::string const& text, std::string& message)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char c;
+        char c = 0;
         bool const got = pattern.next(c);
         if (got && c == text[i])
             continue;
