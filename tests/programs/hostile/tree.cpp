@@ -4,7 +4,9 @@
 //   cases <n>       n empty cases
 //   depth <n>       a case that fails, then two chains of n nested suites
 //                   ending in a case; the second chain depends on the failed
-//                   case and is skipped whole
+//                   case and is skipped whole; the walks over them get a
+//                   call stack of 1 MiB only, which recursion per level
+//                   would overflow
 //   long_name       one case whose name is one mebibyte long
 //   exceptions      exceptions whose what() is null, a case that calls
 //                   std::terminate, then a case that passes
@@ -17,6 +19,8 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+
+#include <sys/resource.h>
 
 using namespace quort::unit_test;
 
@@ -75,6 +79,12 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
         for (unsigned long i = 0; i < n; ++i)
             master->add(make_case("empty", &empty));
     } else if (mode == "depth") {
+        rlimit stack;
+        getrlimit(RLIMIT_STACK, &stack);
+        if (stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur > 1024 * 1024) {
+            stack.rlim_cur = 1024 * 1024;
+            setrlimit(RLIMIT_STACK, &stack);
+        }
         test_case* const failing = make_case("fails", &fails);
         master->add(failing);
         master->add(chain("run", n, "deepest"));
