@@ -27,7 +27,7 @@ cmake --build "$build-sanitize" -j "$jobs"
 # alone; any report of theirs ends the program with a failure.
 ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0:detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:exitcode=99 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=99 \
-  ctest --test-dir "$build-sanitize" --output-on-failure -j "$jobs" -LE no_sanitize
+  ctest --test-dir "$build-sanitize" --output-on-failure -j "$jobs"
 
 echo "== fuzzing, ${QUORT_FUZZ_SECONDS:=25} s per target"
 cmake -S . -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
