@@ -10,16 +10,42 @@ foreach(var PROGRAM EXPECT SOURCE_ROOT)
   endif()
 endforeach()
 
+# A memory checker writes its findings to a log of its own, so that the
+# program's standard error is compared untouched.
+set(memcheck_log ${CMAKE_CURRENT_BINARY_DIR}/memcheck.log)
 set(command ${PROGRAM} ${ARGS})
+if(WRAPPER)
+  file(REMOVE ${memcheck_log})
+  set(command ${WRAPPER} --log-file=${memcheck_log} ${command})
+endif()
+if(STDOUT STREQUAL "closed")
+  set(command sh -c "exec \"$@\" >&-" sh ${command})
+endif()
 if(ENV)
   set(command ${CMAKE_COMMAND} -E env ${ENV} ${command})
 endif()
 
-execute_process(COMMAND ${command}
-  INPUT_FILE /dev/null
-  OUTPUT_VARIABLE actual_out
-  ERROR_VARIABLE actual_err
-  RESULT_VARIABLE actual_code)
+set(actual_out "")
+if(STDOUT STREQUAL "full")
+  execute_process(COMMAND ${command}
+    INPUT_FILE /dev/null
+    OUTPUT_FILE /dev/full
+    ERROR_VARIABLE actual_err
+    RESULT_VARIABLE actual_code)
+else()
+  execute_process(COMMAND ${command}
+    INPUT_FILE /dev/null
+    OUTPUT_VARIABLE actual_out
+    ERROR_VARIABLE actual_err
+    RESULT_VARIABLE actual_code)
+endif()
+
+if(WRAPPER)
+  file(READ ${memcheck_log} memcheck_report)
+  if(NOT memcheck_report MATCHES "ERROR SUMMARY: 0 errors")
+    message(SEND_ERROR "the memory checker found errors:\n${memcheck_report}")
+  endif()
+endif()
 
 function(normalise var)
   set(text "${${var}}")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the tools the build and the tests need, when they are missing.
+# Extra arguments name further commands as command=package.
 set -euo pipefail
 
 need=()
@@ -7,6 +8,8 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v xmllint >/dev/null || need+=(libxml2-utils)
+command -v valgrind >/dev/null || need+=(valgrind)
+command -v clang++ >/dev/null || need+=(clang)
 [ -n "$(find /usr/lib /usr/local/lib -name GTestConfig.cmake -print -quit 2>/dev/null)" ] || need+=(libgtest-dev)
 for tool in "$@"; do
   command -v "${tool%%=*}" >/dev/null || need+=("${tool#*=}")
@@ -15,4 +18,12 @@ done
 if [ ${#need[@]} -gt 0 ]; then
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
+fi
+
+# The fuzzing runtime ships apart from clang itself, in the package of the
+# installed clang's major version.
+if ! ls "$(clang++ -print-runtime-dir)"/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+  major=$(clang++ -dumpversion | cut -d. -f1)
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "libclang-rt-$major-dev"
 fi

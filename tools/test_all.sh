@@ -1,11 +1,51 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, on a fresh machine too: installs the
-# tools the build and the tests need when they are missing.
+# tools the build and the tests need when they are missing. Four passes: the
+# normal build and its tests, the whole-program tests under the memory
+# checker, the whole suite again built with the address and undefined
+# behaviour sanitizers, and a bounded run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
 
 build=${QUORT_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORT_WARNINGS_AS_ERRORS=ON
-cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+jobs=$(nproc)
+
+echo "== build and tests"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_MEMCHECK=ON
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE memcheck
+
+echo "== whole programs under the memory checker"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -L memcheck
+
+echo "== whole suite under the address and undefined behaviour sanitizers"
+cmake -S . -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORT_WARNINGS_AS_ERRORS=ON \
+  -DQUORT_SANITIZE=address,undefined
+cmake --build "$build-sanitize" -j "$jobs"
+# The library catches the fatal signals itself, so the sanitizers leave them
+# alone; any report of theirs ends the program with a failure.
+ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0:detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:exitcode=99 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=99 \
+  ctest --test-dir "$build-sanitize" --output-on-failure -j "$jobs"
+
+echo "== fuzzing, ${QUORT_FUZZ_SECONDS:=25} s per target"
+cmake -S . -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_FUZZ=ON -DQUORT_SANITIZE=address,undefined
+cmake --build "$build-fuzz" -j "$jobs" --target quort_fuzzers
+for source in tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" _fuzz.cpp)
+  # The fuzzer adds what it finds to a working copy of the seed corpus; an
+  # input that breaks something is kept for tests/fuzz/corpus/$name/.
+  work="$build-fuzz/fuzz-work/$name"
+  rm -rf "$work" && mkdir -p "$work/corpus" "$work/found"
+  cp tests/fuzz/corpus/"$name"/* "$work/corpus/"
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$QUORT_FUZZ_SECONDS" -print_final_stats=1 \
+      -artifact_prefix="$work/found/" "$work/corpus" >"$work/log" 2>&1; then
+    tail -n 60 "$work/log"
+    echo "fuzz_$name broke; the input is in $work/found/: add it to tests/fuzz/corpus/$name/ once fixed" >&2
+    exit 1
+  fi
+  echo "fuzz_$name: $(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log") executions, no finding"
+done

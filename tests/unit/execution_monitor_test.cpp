@@ -1,9 +1,11 @@
 #include <quort/test/execution_monitor.hpp>
 
+#include "../support/deliberate_faults.hpp"
+#include "../support/signal_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -44,48 +46,19 @@ failure failure_of(callback0<int> const& f, bool catch_system_errors = true, int
     return {-1, ""};
 }
 
-// Everything a monitored call may change and must put back.
-constexpr int s_monitored_signals[] = {SIGFPE, SIGTRAP, SIGSEGV, SIGBUS, SIGABRT, SIGALRM};
+using quort_tests::alarm_pending;
+using quort_tests::monitored_signals;
+using quort_tests::same_action;
+using quort_tests::same_set;
+using process_state = quort_tests::signal_state;
 
-struct process_state {
-    struct sigaction actions[6];
-    stack_t alternate_stack;
-    sigset_t mask;
-    itimerval timer;
-};
-
-process_state current_state()
-{
-    process_state s;
-    std::memset(&s, 0, sizeof s);
-    for (int i = 0; i < 6; ++i)
-        sigaction(s_monitored_signals[i], nullptr, &s.actions[i]);
-    sigaltstack(nullptr, &s.alternate_stack);
-    sigprocmask(SIG_BLOCK, nullptr, &s.mask);
-    getitimer(ITIMER_REAL, &s.timer);
-    return s;
-}
-
-bool same_set(sigset_t const& x, sigset_t const& y)
-{
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sigismember(&x, sig) != sigismember(&y, sig))
-            return false;
-    return true;
-}
-
-bool same_action(struct sigaction const& x, struct sigaction const& y)
-{
-    return x.sa_handler == y.sa_handler && x.sa_flags == y.sa_flags && same_set(x.sa_mask, y.sa_mask);
-}
-
-bool alarm_pending(process_state const& s) { return s.timer.it_value.tv_sec != 0 || s.timer.it_value.tv_usec != 0; }
+process_state current_state() { return quort_tests::current_signal_state(); }
 
 void expect_same_state(process_state const& before, process_state const& after)
 {
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(same_action(before.actions[i], after.actions[i]))
-            << "action of " << strsignal(s_monitored_signals[i]);
+            << "action of " << strsignal(monitored_signals[i]);
     EXPECT_EQ(before.alternate_stack.ss_sp, after.alternate_stack.ss_sp);
     EXPECT_EQ(before.alternate_stack.ss_size, after.alternate_stack.ss_size);
     EXPECT_EQ(before.alternate_stack.ss_flags, after.alternate_stack.ss_flags);
@@ -95,14 +68,13 @@ void expect_same_state(process_state const& before, process_state const& after)
 
 int forever()
 {
-    for (std::uint64_t volatile n = 0;; n = n + 1) {
-    }
+    quort_tests::spin_forever();
+    return 0;
 }
 
 int write_through_null()
 {
-    int volatile* volatile p = nullptr;
-    *p = 1;
+    quort_tests::write_through_null();
     return 0;
 }
 
@@ -115,20 +87,11 @@ int raise_signal()
     return 0;
 }
 
-// The limit is never reached; it only keeps the compiler from seeing an
-// endless recursion.
-std::size_t volatile s_depth_limit = SIZE_MAX;
-
-__attribute__((noinline)) std::size_t recurse(std::size_t depth)
+int overflow_stack()
 {
-    char volatile frame[512];
-    frame[0] = static_cast<char>(depth);
-    if (depth == s_depth_limit)
-        return 0;
-    return recurse(depth + 1) + static_cast<std::size_t>(frame[0]);
+    quort_tests::overflow_stack();
+    return 0;
 }
-
-int overflow_stack() { return static_cast<int>(recurse(0)); }
 
 // Distinct prior dispositions, so that a reset to the defaults would not pass
 // for a restore.
@@ -147,7 +110,7 @@ protected:
         action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         sigaddset(&action.sa_mask, SIGUSR1);
-        for (int sig : s_monitored_signals)
+        for (int sig : monitored_signals)
             sigaction(sig, &action, nullptr);
         stack_t own;
         own.ss_sp = s_own_alternate_stack;
@@ -159,7 +122,7 @@ protected:
     void TearDown() override
     {
         for (int i = 0; i < 6; ++i)
-            sigaction(s_monitored_signals[i], &m_saved.actions[i], nullptr);
+            sigaction(monitored_signals[i], &m_saved.actions[i], nullptr);
         sigaltstack(&m_saved.alternate_stack, nullptr);
     }
 
@@ -350,14 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(execution_monitor_test, stack_overflow_is_a_memory_access_violation)
 {
-    // Bound the stack, so that an unlimited one cannot eat the memory.
+    // The overflow caps the stack limit; it is put back afterwards.
     rlimit saved;
     getrlimit(RLIMIT_STACK, &saved);
-    rlimit bounded = saved;
-    rlim_t const cap = 8 * 1024 * 1024;
-    if (bounded.rlim_cur == RLIM_INFINITY || bounded.rlim_cur > cap)
-        bounded.rlim_cur = cap;
-    ASSERT_EQ(0, setrlimit(RLIMIT_STACK, &bounded));
 
     process_state const before = current_state();
     for (int round = 0; round < 2; ++round) {
@@ -447,7 +405,7 @@ TEST_P(execution_monitor_settings, change_only_what_they_ask_for)
         c.catch_system_errors, c.timeout);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(!c.fatal_actions_changed, same_action(before.actions[i], inside.actions[i]))
-            << strsignal(s_monitored_signals[i]);
+            << strsignal(monitored_signals[i]);
     EXPECT_EQ(!c.fatal_actions_changed, before.alternate_stack.ss_sp == inside.alternate_stack.ss_sp);
     EXPECT_EQ(!c.alarm_changed, same_action(before.actions[5], inside.actions[5]));
     EXPECT_EQ(c.alarm_changed, alarm_pending(inside));

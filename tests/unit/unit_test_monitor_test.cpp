@@ -1,3 +1,4 @@
+#include "../support/deliberate_faults.hpp"
 #include "../support/recording_observer.hpp"
 
 #include <quort/test/execution_monitor.hpp>
@@ -20,16 +21,6 @@ namespace {
 
 void returns() {}
 void throws_standard() { throw std::runtime_error("runtime"); }
-void runs_forever()
-{
-    for (volatile bool forever = true; forever;) {
-    }
-}
-void writes_through_null()
-{
-    volatile int* volatile p = nullptr;
-    *p = 1;
-}
 void throws_code_0() { throw execution_exception(execution_exception::ec_no_error, "none"); }
 void throws_code_220() { throw execution_exception(execution_exception::ec_fatal_error, "fatal"); }
 
@@ -44,8 +35,8 @@ struct row {
 row const rows[] = {
     {"returns", &returns, 0, unit_test_monitor_t::mr_ok, nullptr},
     {"standard exception", &throws_standard, 0, unit_test_monitor_t::mr_error, "exception(205)"},
-    {"time-out", &runs_forever, 1, unit_test_monitor_t::mr_timeout, "exception(215)"},
-    {"memory access violation", &writes_through_null, 0, unit_test_monitor_t::mr_fatal_error, "exception(225)"},
+    {"time-out", &quort_tests::spin_forever, 1, unit_test_monitor_t::mr_timeout, "exception(215)"},
+    {"memory access violation", &quort_tests::write_through_null, 0, unit_test_monitor_t::mr_fatal_error, "exception(225)"},
     {"code 0", &throws_code_0, 0, unit_test_monitor_t::mr_ok, "exception(0)"},
     {"code 220", &throws_code_220, 0, unit_test_monitor_t::mr_fatal_error, "exception(220)"},
 };
