@@ -30,6 +30,18 @@ void fatal()
 
 test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
 
+// The text of the logic error that f throws, or "no error".
+template <typename F>
+std::string logic_error_of(F f)
+{
+    try {
+        f();
+    } catch (std::logic_error const& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
 // Each test runs its own tree with the results collector first and a
 // recorder after it, as the framework registers its own observers.
 class framework_run : public ::testing::Test {
@@ -60,21 +72,11 @@ TEST(registry, refuses_a_unit_registered_twice)
 {
     test_case* tc = make_case("twice", &pass);
     unit_id const id = tc->id;
-    try {
-        framework::register_test_unit(tc);
-        FAIL() << "no error";
-    } catch (std::logic_error const& e) {
-        EXPECT_STREQ(e.what(), "Test case already registered");
-    }
+    EXPECT_EQ(logic_error_of([&] { framework::register_test_unit(tc); }), "Test case already registered");
     EXPECT_EQ(tc->id, id);
 
     test_suite* ts = new test_suite("twice");
-    try {
-        framework::register_test_unit(ts);
-        FAIL() << "no error";
-    } catch (std::logic_error const& e) {
-        EXPECT_STREQ(e.what(), "Test suite already registered");
-    }
+    EXPECT_EQ(logic_error_of([&] { framework::register_test_unit(ts); }), "Test suite already registered");
 }
 
 TEST(registry, typed_lookups_check_the_kind)
@@ -88,12 +90,7 @@ TEST(registry, typed_lookups_check_the_kind)
     EXPECT_EQ(&framework::get<test_suite>(ts->id), ts);
     for (auto lookup : {+[](unit_id id) { framework::get<test_suite>(id); },
                         +[](unit_id id) { framework::get(id, suite_unit); }}) {
-        try {
-            lookup(tc->id);
-            FAIL() << "no error";
-        } catch (std::logic_error const& e) {
-            EXPECT_STREQ(e.what(), "Invalid test unit type");
-        }
+        EXPECT_EQ(logic_error_of([&] { lookup(tc->id); }), "Invalid test unit type");
     }
 }
 
@@ -103,33 +100,15 @@ TEST(registry, unregistered_ids_are_refused_without_being_inserted)
         EXPECT_THROW(framework::get<test_unit>(id), std::logic_error) << id;
         EXPECT_THROW(framework::get<test_unit>(id), std::logic_error) << "second lookup of " << id;
     }
-    try {
-        framework::get<test_unit>(0xFFFFFFF0u);
-    } catch (std::logic_error const& e) {
-        EXPECT_STREQ(e.what(), "No test unit is registered with id 0xFFFFFFF0");
-    }
-    try {
-        framework::master_test_suite();
-        FAIL() << "no error";
-    } catch (std::logic_error const& e) {
-        EXPECT_STREQ(e.what(), "The master test suite is not initialized");
-    }
-    try {
-        framework::current_test_case();
-        FAIL() << "no error";
-    } catch (std::logic_error const& e) {
-        EXPECT_STREQ(e.what(), "No test case is running");
-    }
+    EXPECT_EQ(logic_error_of([] { framework::get<test_unit>(0xFFFFFFF0u); }),
+              "No test unit is registered with id 0xFFFFFFF0");
+    EXPECT_EQ(logic_error_of([] { framework::master_test_suite(); }), "The master test suite is not initialized");
+    EXPECT_EQ(logic_error_of([] { framework::current_test_case(); }), "No test case is running");
 }
 
 TEST(framework, run_without_a_unit_before_init_is_an_error)
 {
-    try {
-        framework::run();
-        FAIL() << "no error";
-    } catch (std::logic_error const& e) {
-        EXPECT_STREQ(e.what(), "Test unit is initialized");
-    }
+    EXPECT_EQ(logic_error_of([] { framework::run(); }), "Test unit is initialized");
 }
 
 TEST(observers, are_sent_events_in_registration_order_and_twice_when_registered_twice)
