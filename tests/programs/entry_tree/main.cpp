@@ -5,6 +5,8 @@
 //   overflow  - "before", "stack overflow", "after"
 //   shuffled  - six cases in a suite, each checking that it runs at the
 //               place the random order gives it
+#include "../../support/deliberate_faults.hpp"
+
 #include <quort/test/unit_test.hpp>
 
 #include <cstdlib>
@@ -17,33 +19,12 @@ using namespace quort::unit_test;
 
 namespace {
 
-// Volatile, so that the compiler can neither see that the loops never end nor
-// drop the faulting accesses.
+// Volatile, so that the compiler cannot see that the checks always pass.
 bool volatile s_false = false;
-int volatile* volatile s_null = nullptr;
 
 void before() { QUORT_CHECK(!s_false); }
 
 void after() { QUORT_CHECK(!s_false); }
-
-void access_violation() { *s_null = 1; }
-
-void spins()
-{
-    while (!s_false) {
-    }
-}
-
-unsigned recurse(unsigned depth)
-{
-    char volatile frame[512];
-    frame[0] = static_cast<char>(depth);
-    if (s_false)
-        return depth;
-    return recurse(depth + 1) + static_cast<unsigned>(frame[0]);
-}
-
-void stack_overflow() { recurse(0); }
 
 test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
 
@@ -111,11 +92,11 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
 {
     char const* const mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "violation") == 0)
-        return between("access violation", &access_violation, 0);
+        return between("access violation", &quort_tests::write_through_null, 0);
     if (std::strcmp(mode, "timeout") == 0)
-        return between("spins", &spins, 1);
+        return between("spins", &quort_tests::spin_forever, 1);
     if (std::strcmp(mode, "overflow") == 0)
-        return between("stack overflow", &stack_overflow, 0);
+        return between("stack overflow", &quort_tests::overflow_stack, 0);
     if (std::strcmp(mode, "shuffled") == 0)
         return shuffled();
     return nullptr;
