@@ -1,3 +1,4 @@
+#include "../support/deliberate_faults.hpp"
 #include "../support/recording_observer.hpp"
 
 #include <quort/test/execution_monitor.hpp>
@@ -22,11 +23,6 @@ namespace {
 void pass() { framework::assertion_result(true); }
 void fail() { framework::assertion_result(false); }
 void throw_runtime_error() { throw std::runtime_error("boom"); }
-void fatal()
-{
-    volatile int* volatile p = nullptr;
-    *p = 1;
-}
 
 test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
 
@@ -173,7 +169,7 @@ TEST_F(framework_run, a_fatal_failure_stops_the_run_and_finishes_every_entered_s
     test_suite* master = new test_suite("M");
     test_suite* inner = new test_suite("I");
     master->add(inner);
-    inner->add(make_case("f", &fatal));
+    inner->add(make_case("f", &quort_tests::write_through_null));
     inner->add(make_case("second", &pass));
     master->add(make_case("third", &pass));
 
