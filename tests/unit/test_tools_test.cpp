@@ -332,6 +332,23 @@ TEST_F(checks, macros_write_the_documented_texts)
               }));
 }
 
+#define QUORT_TEST_TWICE(v) ((v) * 2)
+
+TEST_F(checks, a_macro_inside_a_check_shows_as_written)
+{
+    run([] {
+        int a = 1;
+        QUORT_CHECK(QUORT_TEST_TWICE(a) == 3);
+        QUORT_CHECK_EQUAL(QUORT_TEST_TWICE(a), 3);
+        QUORT_CHECK(QUORT_IS_DEFINED(QUORT_TEST_NOT_DEFINED));
+    });
+    EXPECT_EQ(body_entries(), (strings{
+                                  "error:check QUORT_TEST_TWICE(a) == 3 failed",
+                                  "error:check QUORT_TEST_TWICE(a) == 3 failed [2 != 3]",
+                                  "error:check QUORT_IS_DEFINED(QUORT_TEST_NOT_DEFINED) failed",
+                              }));
+}
+
 TEST_F(checks, collections_and_bits_name_each_mismatch)
 {
     run([] {

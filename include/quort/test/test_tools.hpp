@@ -441,116 +441,123 @@ inline void check_no_throw(std::exception_ptr const& escaped, char const* descr,
 
 //____________________________________________________________________________
 // The check macros. Each evaluates every argument once and is one statement.
+// The public macros take the texts of their arguments themselves, so a macro
+// used inside a check shows as written, not expanded.
 
 #define QUORT_TT_STRINGIZE_I_(x) #x
 #define QUORT_TT_STRINGIZE_(x) QUORT_TT_STRINGIZE_I_(x)
 #define QUORT_TT_FILE_ ::quort::test_tools::tt_detail::file_range(__FILE__)
 #define QUORT_TT_LEVEL_(TL) ::quort::test_tools::tt_detail::TL
 
-#define QUORT_TT_PRED_(P, TL)                                                                                     \
-    ::quort::test_tools::tt_detail::check_pred((P), #P, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+#define QUORT_TT_PRED_(P, P_TEXT, TL)                                                                                 \
+    ::quort::test_tools::tt_detail::check_pred((P), P_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_MESSAGE_(P, M, TL, CT)                                                                           \
-    do {                                                                                                          \
-        ::quort::test_tools::predicate_result const quort_tt_pred_(                                               \
-            ::quort::test_tools::tt_detail::as_predicate(P));                                                     \
-        ::quort::wrap_stringstream quort_tt_descr_;                                                               \
-        quort_tt_descr_ << M;                                                                                     \
-        ::quort::test_tools::tt_detail::check_impl(quort_tt_pred_, quort_tt_descr_, QUORT_TT_FILE_, __LINE__,     \
-                                                   QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);   \
+#define QUORT_TT_MESSAGE_(P, M, TL, CT)                                                                               \
+    do {                                                                                                              \
+        ::quort::test_tools::predicate_result const quort_tt_pred_(                                                   \
+            ::quort::test_tools::tt_detail::as_predicate(P));                                                         \
+        ::quort::wrap_stringstream quort_tt_descr_;                                                                   \
+        quort_tt_descr_ << M;                                                                                         \
+        ::quort::test_tools::tt_detail::check_impl(quort_tt_pred_, quort_tt_descr_, QUORT_TT_FILE_, __LINE__,         \
+                                                   QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);       \
     } while (false)
 
-#define QUORT_TT_EQUAL_(L, R, TL)                                                                                 \
-    ::quort::test_tools::tt_detail::check_equal((L), (R), #L, #R, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+#define QUORT_TT_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                                     \
+    ::quort::test_tools::tt_detail::check_equal((L), (R), L_TEXT, R_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_CLOSE_(L, R, T, TL)                                                                              \
-    ::quort::test_tools::tt_detail::check_close((L), (R), (T), #L, #R, #T, QUORT_TT_FILE_, __LINE__,            \
+#define QUORT_TT_CLOSE_(L, R, T, L_TEXT, R_TEXT, T_TEXT, TL)                                                          \
+    ::quort::test_tools::tt_detail::check_close((L), (R), (T), L_TEXT, R_TEXT, T_TEXT, QUORT_TT_FILE_, __LINE__,      \
                                                 QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_SMALL_(V, T, TL)                                                                                 \
-    ::quort::test_tools::tt_detail::check_small((V), (T), #V, #T, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+#define QUORT_TT_SMALL_(V, T, V_TEXT, T_TEXT, TL)                                                                     \
+    ::quort::test_tools::tt_detail::check_small((V), (T), V_TEXT, T_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_PREDICATE_(F, ARGS, TL)                                                                          \
-    ::quort::test_tools::tt_detail::check_pred_args(                                                              \
-        [&](auto&&... quort_tt_args_) -> decltype(auto) {                                                         \
-            return F(static_cast<decltype(quort_tt_args_)&&>(quort_tt_args_)...);                                 \
-        },                                                                                                        \
-        ::std::forward_as_tuple ARGS, #F, #ARGS, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+#define QUORT_TT_PREDICATE_(F, ARGS, F_TEXT, ARGS_TEXT, TL)                                                           \
+    ::quort::test_tools::tt_detail::check_pred_args(                                                                  \
+        [&](auto&&... quort_tt_args_) -> decltype(auto) {                                                             \
+            return F(static_cast<decltype(quort_tt_args_)&&>(quort_tt_args_)...);                                     \
+        },                                                                                                            \
+        ::std::forward_as_tuple ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, TL)                                                           \
-    ::quort::test_tools::tt_detail::check_equal_collections((B1), (E1), (B2), (E2), #B1, #E1, #B2, #E2,         \
+#define QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                           \
+    ::quort::test_tools::tt_detail::check_equal_collections((B1), (E1), (B2), (E2), B1_TEXT, E1_TEXT, B2_TEXT,       \
+                                                            E2_TEXT,                                                 \
                                                             QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_BITWISE_EQUAL_(L, R, TL)                                                                         \
-    ::quort::test_tools::tt_detail::check_bitwise_equal((L), (R), #L, #R, QUORT_TT_FILE_, __LINE__,             \
+#define QUORT_TT_BITWISE_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                             \
+    ::quort::test_tools::tt_detail::check_bitwise_equal((L), (R), L_TEXT, R_TEXT, QUORT_TT_FILE_, __LINE__,           \
                                                         QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_THROW_(S, E, TL)                                                                                 \
-    do {                                                                                                          \
-        bool quort_tt_thrown_ = false;                                                                            \
-        try {                                                                                                     \
-            S;                                                                                                    \
-        } catch (E const&) {                                                                                      \
-            quort_tt_thrown_ = true;                                                                              \
-        }                                                                                                         \
-        ::quort::test_tools::tt_detail::check_pred(quort_tt_thrown_, #S " throws " #E, QUORT_TT_FILE_, __LINE__,  \
-                                                   QUORT_TT_LEVEL_(TL));                                          \
+#define QUORT_TT_THROW_(S, E, S_TEXT, E_TEXT, TL)                                                                     \
+    do {                                                                                                              \
+        bool quort_tt_thrown_ = false;                                                                                \
+        try {                                                                                                         \
+            S;                                                                                                        \
+        } catch (E const&) {                                                                                          \
+            quort_tt_thrown_ = true;                                                                                  \
+        }                                                                                                             \
+        ::quort::test_tools::tt_detail::check_pred(quort_tt_thrown_, S_TEXT " throws " E_TEXT, QUORT_TT_FILE_,   \
+                                                   __LINE__,                                                         \
+                                                   QUORT_TT_LEVEL_(TL));                                              \
     } while (false)
 
 // An aborted critical check inside the statement keeps unwinding the test.
-#define QUORT_TT_NO_THROW_(S, TL)                                                                                 \
-    do {                                                                                                          \
-        ::std::exception_ptr quort_tt_escaped_;                                                                   \
-        try {                                                                                                     \
-            S;                                                                                                    \
-        } catch (::quort::execution_aborted const&) {                                                             \
-            throw;                                                                                                \
-        } catch (...) {                                                                                           \
-            quort_tt_escaped_ = ::std::current_exception();                                                       \
-        }                                                                                                         \
-        ::quort::test_tools::tt_detail::check_no_throw(quort_tt_escaped_, #S " throws nothing", QUORT_TT_FILE_,   \
-                                                       __LINE__, QUORT_TT_LEVEL_(TL));                            \
+#define QUORT_TT_NO_THROW_(S, S_TEXT, TL)                                                                             \
+    do {                                                                                                              \
+        ::std::exception_ptr quort_tt_escaped_;                                                                       \
+        try {                                                                                                         \
+            S;                                                                                                        \
+        } catch (::quort::execution_aborted const&) {                                                                 \
+            throw;                                                                                                    \
+        } catch (...) {                                                                                               \
+            quort_tt_escaped_ = ::std::current_exception();                                                           \
+        }                                                                                                             \
+        ::quort::test_tools::tt_detail::check_no_throw(quort_tt_escaped_, S_TEXT " throws nothing", QUORT_TT_FILE_,   \
+                                                       __LINE__, QUORT_TT_LEVEL_(TL));                                \
     } while (false)
 
-#define QUORT_WARN(P) QUORT_TT_PRED_(P, tl_warn)
-#define QUORT_CHECK(P) QUORT_TT_PRED_(P, tl_check)
-#define QUORT_REQUIRE(P) QUORT_TT_PRED_(P, tl_require)
+#define QUORT_WARN(P) QUORT_TT_PRED_(P, #P, tl_warn)
+#define QUORT_CHECK(P) QUORT_TT_PRED_(P, #P, tl_check)
+#define QUORT_REQUIRE(P) QUORT_TT_PRED_(P, #P, tl_require)
 
 #define QUORT_WARN_MESSAGE(P, M) QUORT_TT_MESSAGE_(P, M, tl_warn, ct_pred_msg)
 #define QUORT_CHECK_MESSAGE(P, M) QUORT_TT_MESSAGE_(P, M, tl_check, ct_pred_msg)
 #define QUORT_REQUIRE_MESSAGE(P, M) QUORT_TT_MESSAGE_(P, M, tl_require, ct_pred_msg)
 
-#define QUORT_WARN_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, tl_warn)
-#define QUORT_CHECK_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, tl_check)
-#define QUORT_REQUIRE_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, tl_require)
+#define QUORT_WARN_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, #L, #R, tl_warn)
+#define QUORT_CHECK_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, #L, #R, tl_check)
+#define QUORT_REQUIRE_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, #L, #R, tl_require)
 
-#define QUORT_WARN_CLOSE(L, R, T) QUORT_TT_CLOSE_(L, R, T, tl_warn)
-#define QUORT_CHECK_CLOSE(L, R, T) QUORT_TT_CLOSE_(L, R, T, tl_check)
-#define QUORT_REQUIRE_CLOSE(L, R, T) QUORT_TT_CLOSE_(L, R, T, tl_require)
+#define QUORT_WARN_CLOSE(L, R, T) QUORT_TT_CLOSE_(L, R, T, #L, #R, #T, tl_warn)
+#define QUORT_CHECK_CLOSE(L, R, T) QUORT_TT_CLOSE_(L, R, T, #L, #R, #T, tl_check)
+#define QUORT_REQUIRE_CLOSE(L, R, T) QUORT_TT_CLOSE_(L, R, T, #L, #R, #T, tl_require)
 
-#define QUORT_WARN_SMALL(V, T) QUORT_TT_SMALL_(V, T, tl_warn)
-#define QUORT_CHECK_SMALL(V, T) QUORT_TT_SMALL_(V, T, tl_check)
-#define QUORT_REQUIRE_SMALL(V, T) QUORT_TT_SMALL_(V, T, tl_require)
+#define QUORT_WARN_SMALL(V, T) QUORT_TT_SMALL_(V, T, #V, #T, tl_warn)
+#define QUORT_CHECK_SMALL(V, T) QUORT_TT_SMALL_(V, T, #V, #T, tl_check)
+#define QUORT_REQUIRE_SMALL(V, T) QUORT_TT_SMALL_(V, T, #V, #T, tl_require)
 
-#define QUORT_WARN_PREDICATE(F, ARGS) QUORT_TT_PREDICATE_(F, ARGS, tl_warn)
-#define QUORT_CHECK_PREDICATE(F, ARGS) QUORT_TT_PREDICATE_(F, ARGS, tl_check)
-#define QUORT_REQUIRE_PREDICATE(F, ARGS) QUORT_TT_PREDICATE_(F, ARGS, tl_require)
+#define QUORT_WARN_PREDICATE(F, ARGS) QUORT_TT_PREDICATE_(F, ARGS, #F, #ARGS, tl_warn)
+#define QUORT_CHECK_PREDICATE(F, ARGS) QUORT_TT_PREDICATE_(F, ARGS, #F, #ARGS, tl_check)
+#define QUORT_REQUIRE_PREDICATE(F, ARGS) QUORT_TT_PREDICATE_(F, ARGS, #F, #ARGS, tl_require)
 
-#define QUORT_WARN_EQUAL_COLLECTIONS(B1, E1, B2, E2) QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, tl_warn)
-#define QUORT_CHECK_EQUAL_COLLECTIONS(B1, E1, B2, E2) QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, tl_check)
-#define QUORT_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2) QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, tl_require)
+#define QUORT_WARN_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                        \
+    QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_warn)
+#define QUORT_CHECK_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                        \
+    QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_check)
+#define QUORT_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                        \
+    QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_require)
 
-#define QUORT_WARN_BITWISE_EQUAL(L, R) QUORT_TT_BITWISE_EQUAL_(L, R, tl_warn)
-#define QUORT_CHECK_BITWISE_EQUAL(L, R) QUORT_TT_BITWISE_EQUAL_(L, R, tl_check)
-#define QUORT_REQUIRE_BITWISE_EQUAL(L, R) QUORT_TT_BITWISE_EQUAL_(L, R, tl_require)
+#define QUORT_WARN_BITWISE_EQUAL(L, R) QUORT_TT_BITWISE_EQUAL_(L, R, #L, #R, tl_warn)
+#define QUORT_CHECK_BITWISE_EQUAL(L, R) QUORT_TT_BITWISE_EQUAL_(L, R, #L, #R, tl_check)
+#define QUORT_REQUIRE_BITWISE_EQUAL(L, R) QUORT_TT_BITWISE_EQUAL_(L, R, #L, #R, tl_require)
 
-#define QUORT_WARN_THROW(S, E) QUORT_TT_THROW_(S, E, tl_warn)
-#define QUORT_CHECK_THROW(S, E) QUORT_TT_THROW_(S, E, tl_check)
-#define QUORT_REQUIRE_THROW(S, E) QUORT_TT_THROW_(S, E, tl_require)
+#define QUORT_WARN_THROW(S, E) QUORT_TT_THROW_(S, E, #S, #E, tl_warn)
+#define QUORT_CHECK_THROW(S, E) QUORT_TT_THROW_(S, E, #S, #E, tl_check)
+#define QUORT_REQUIRE_THROW(S, E) QUORT_TT_THROW_(S, E, #S, #E, tl_require)
 
-#define QUORT_WARN_NO_THROW(S) QUORT_TT_NO_THROW_(S, tl_warn)
-#define QUORT_CHECK_NO_THROW(S) QUORT_TT_NO_THROW_(S, tl_check)
-#define QUORT_REQUIRE_NO_THROW(S) QUORT_TT_NO_THROW_(S, tl_require)
+#define QUORT_WARN_NO_THROW(S) QUORT_TT_NO_THROW_(S, #S, tl_warn)
+#define QUORT_CHECK_NO_THROW(S) QUORT_TT_NO_THROW_(S, #S, tl_check)
+#define QUORT_REQUIRE_NO_THROW(S) QUORT_TT_NO_THROW_(S, #S, tl_require)
 
 #define QUORT_CHECKPOINT(M) QUORT_TT_MESSAGE_(false, M, tl_warn, ct_checkpoint)
 #define QUORT_MESSAGE(M) QUORT_TT_MESSAGE_(false, M, tl_warn, ct_message)
