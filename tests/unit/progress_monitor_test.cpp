@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -48,6 +49,23 @@ protected:
     std::ostringstream m_out;
     test_case const& m_case = *new_case();
 };
+
+// Registered in the middle of a run, the monitor gets events before any
+// test_start; it must draw nothing rather than reach a bar it never made.
+TEST(ProgressMonitorBeforeAnyRun, EventsDrawNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::ostringstream out;
+            progress_monitor.set_stream(out);
+            progress_monitor.test_unit_finish(*new_case(), 0);
+            progress_monitor.test_unit_skipped(*new_suite(2));
+            progress_monitor.test_aborted();
+            std::exit(out.str().empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(ProgressMonitor, HeadOnlyUntilTheFirstCaseFinishes)
 {

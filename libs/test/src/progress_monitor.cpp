@@ -92,6 +92,14 @@ pm_impl& s_pm_impl()
     return the_inst;
 }
 
+// An observer registered while a run is under way has no bar until the next
+// run starts; until then its events draw nothing.
+void advance_bar(std::uint32_t increment)
+{
+    if (progress_bar* const bar = s_pm_impl().m_bar.get())
+        bar->advance(increment);
+}
+
 } // namespace
 
 void progress_monitor_t::test_start(counter_type test_cases_amount)
@@ -102,21 +110,25 @@ void progress_monitor_t::test_start(counter_type test_cases_amount)
 
 void progress_monitor_t::test_finish() {}
 
-void progress_monitor_t::test_aborted() { s_pm_impl().m_bar->finish_early(); }
+void progress_monitor_t::test_aborted()
+{
+    if (progress_bar* const bar = s_pm_impl().m_bar.get())
+        bar->finish_early();
+}
 
 void progress_monitor_t::test_unit_start(test_unit const&) {}
 
 void progress_monitor_t::test_unit_finish(test_unit const& tu, unsigned long)
 {
     if (tu.type == case_unit)
-        s_pm_impl().m_bar->advance(1);
+        advance_bar(1);
 }
 
 void progress_monitor_t::test_unit_skipped(test_unit const& tu)
 {
     test_case_counter tcc;
     traverse_test_tree(tu, tcc);
-    s_pm_impl().m_bar->advance(tcc.count);
+    advance_bar(tcc.count);
 }
 
 void progress_monitor_t::test_unit_aborted(test_unit const&) {}
