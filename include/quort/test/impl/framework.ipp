@@ -102,6 +102,15 @@ public:
         notify([&](test_observer& to) { to.test_unit_finish(ts, 0); });
     }
 
+    // The registered unit with this id, or null.
+    test_unit const* find(unit_id id) const
+    {
+        if (id >= first_case_id)
+            return id - first_case_id < m_cases.size() ? m_cases[id - first_case_id] : nullptr;
+        return id >= first_suite_id && id - first_suite_id < m_suites.size() ? m_suites[id - first_suite_id]
+                                                                              : nullptr;
+    }
+
     unit_id m_master_suite_id = invalid_unit_id;
     // The running test case, held directly so that the checks in it need no
     // look-up by id; null outside test cases.
@@ -116,13 +125,6 @@ public:
     static constexpr unit_id first_case_id = 0x10000;
     static constexpr unit_id first_suite_id = 1;
 
-    test_unit const* find(unit_id id) const
-    {
-        if (id >= first_case_id)
-            return id - first_case_id < m_cases.size() ? m_cases[id - first_case_id] : nullptr;
-        return id >= first_suite_id && id - first_suite_id < m_suites.size() ? m_suites[id - first_suite_id]
-                                                                              : nullptr;
-    }
     bool m_run_in_progress = false;
     std::vector<test_observer*> m_observers;
 };
