@@ -1,7 +1,8 @@
 include(CMakePackageConfigHelpers)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/quort
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.hpp")
 
 install(TARGETS unit_test_framework test_exec_monitor
   EXPORT quort-targets
@@ -23,9 +24,29 @@ install(FILES
   ${PROJECT_BINARY_DIR}/quort-config-version.cmake
   DESTINATION ${quort_cmake_dir})
 
+# The pkg-config files find the prefix from their own place, so the package
+# works wherever `cmake --install --prefix` puts it; a directory given as an
+# absolute path stays absolute.
+set(quort_pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(IS_ABSOLUTE ${quort_pkgconfig_dir})
+  set(quort_pc_prefix ${CMAKE_INSTALL_PREFIX})
+else()
+  file(RELATIVE_PATH quort_pc_up /${quort_pkgconfig_dir} /)
+  string(REGEX REPLACE "/$" "" quort_pc_up ${quort_pc_up})
+  set(quort_pc_prefix "\${pcfiledir}/${quort_pc_up}")
+endif()
+foreach(kind LIBDIR INCLUDEDIR)
+  string(TOLOWER ${kind} name)
+  if(IS_ABSOLUTE ${CMAKE_INSTALL_${kind}})
+    set(quort_pc_${name} ${CMAKE_INSTALL_${kind}})
+  else()
+    set(quort_pc_${name} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+  endif()
+endforeach()
+
 foreach(quort_library unit_test_framework test_exec_monitor)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/quort.pc.in
     ${PROJECT_BINARY_DIR}/quort_${quort_library}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/quort_${quort_library}.pc
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    DESTINATION ${quort_pkgconfig_dir})
 endforeach()

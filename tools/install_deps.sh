@@ -10,6 +10,7 @@ command -v ninja >/dev/null || need+=(ninja-build)
 command -v xmllint >/dev/null || need+=(libxml2-utils)
 command -v valgrind >/dev/null || need+=(valgrind)
 command -v clang++ >/dev/null || need+=(clang)
+command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -n "$(find /usr/lib /usr/local/lib -name GTestConfig.cmake -print -quit 2>/dev/null)" ] || need+=(libgtest-dev)
 for tool in "$@"; do
   command -v "${tool%%=*}" >/dev/null || need+=("${tool#*=}")
@@ -20,9 +21,11 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
 fi
 
-# The fuzzing runtime ships apart from clang itself, in the package of the
-# installed clang's major version.
-if ! ls "$(clang++ -print-runtime-dir)"/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+# The sanitizer and fuzzing runtimes ship apart from clang itself, in the
+# package of the installed clang's major version.
+runtime_dir=$(clang++ -print-runtime-dir)
+if ! ls "$runtime_dir"/libclang_rt.asan*.a "$runtime_dir"/libclang_rt.ubsan*.a \
+  "$runtime_dir"/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
   major=$(clang++ -dumpversion | cut -d. -f1)
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y "libclang-rt-$major-dev"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, on a fresh machine too: installs the
 # tools the build and the tests need when they are missing. Four passes: the
-# normal build and its tests, the whole-program tests under the memory
-# checker, the whole suite again built with the address and undefined
-# behaviour sanitizers, and a bounded run of every fuzz target.
+# GCC build in C++17 and its tests, the whole-program tests under the memory
+# checker, the whole suite again built by Clang in C++20 with the address and
+# undefined behaviour sanitizers, and a bounded run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
@@ -11,17 +11,18 @@ tools/install_deps.sh
 build=${QUORT_BUILD_DIR:-build}
 jobs=$(nproc)
 
-echo "== build and tests"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_MEMCHECK=ON
+echo "== build and tests: GCC, C++17"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+  -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_MEMCHECK=ON
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE memcheck
 
 echo "== whole programs under the memory checker"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -L memcheck
 
-echo "== whole suite under the address and undefined behaviour sanitizers"
-cmake -S . -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORT_WARNINGS_AS_ERRORS=ON \
-  -DQUORT_SANITIZE=address,undefined
+echo "== whole suite under the address and undefined behaviour sanitizers: Clang, C++20"
+cmake -S . -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_STANDARD=20 -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_SANITIZE=address,undefined
 cmake --build "$build-sanitize" -j "$jobs"
 # The library catches the fatal signals itself, so the sanitizers leave them
 # alone; any report of theirs ends the program with a failure.

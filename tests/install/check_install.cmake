@@ -1,24 +1,49 @@
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "command failed (${rc}): ${ARGN}\n${out}\n${err}")
-  endif()
-endfunction()
+# Installs the package into a scratch prefix, checks what it holds, and builds
+# programs that link both libraries from it: a separate project that finds it
+# with find_package, and plain compiler commands given what pkg-config says.
+include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
 file(REMOVE_RECURSE ${PREFIX} ${CONSUMER_BUILD})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
-# A sanitized library needs the sanitizer runtime in the consumer too.
-set(flags)
-if(SANITIZE)
-  set(flags -DCMAKE_CXX_FLAGS=-fsanitize=${SANITIZE} -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=${SANITIZE})
-endif()
-run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${CONSUMER_BUILD}
-    -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX} ${flags})
-run(${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
-run(${CONSUMER_BUILD}/consumer_framework)
-run(${CONSUMER_BUILD}/consumer_exec_monitor)
-foreach(pc quort_unit_test_framework quort_test_exec_monitor)
-  if(NOT EXISTS ${PREFIX}/lib/pkgconfig/${pc}.pc AND NOT EXISTS ${PREFIX}/lib64/pkgconfig/${pc}.pc)
-    message(FATAL_ERROR "pkg-config file ${pc}.pc was not installed")
+
+# Users' headers and the internals they need, nothing else.
+files_under(headers ${PREFIX}/include)
+foreach(header ${headers})
+  if(NOT header MATCHES "^quort/test/(detail/)?[^/]+\\.hpp$")
+    message(FATAL_ERROR "the package installs ${PREFIX}/include/${header}, which is no public header")
   endif()
+endforeach()
+
+run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${CONSUMER_BUILD} -DCMAKE_PREFIX_PATH=${PREFIX} ${project_flags})
+run(${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
+foreach(library unit_test_framework test_exec_monitor)
+  run(${CONSUMER_BUILD}/${library}_user)
+endforeach()
+
+# pkg-config finds the prefix from where its files are, whatever prefix the
+# build was configured with, and leaves the language standard to the user.
+find_program(PKG_CONFIG pkg-config)
+if(NOT PKG_CONFIG)
+  message(FATAL_ERROR "pkg-config is needed to check the installed .pc files")
+endif()
+foreach(library unit_test_framework test_exec_monitor)
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${PREFIX}/${LIBDIR}/pkgconfig
+    ${PKG_CONFIG} --cflags --libs quort_${library})
+  string(STRIP "${run_output}" pc_output)
+  separate_arguments(pc_flags UNIX_COMMAND "${pc_output}")
+  set(dirs_seen)
+  foreach(flag ${pc_flags})
+    if(flag MATCHES "^-(I|L)(.*)$")
+      get_filename_component(dir ${CMAKE_MATCH_2} ABSOLUTE)
+      list(APPEND dirs_seen -${CMAKE_MATCH_1}${dir})
+    elseif(flag MATCHES "^-std=")
+      message(FATAL_ERROR "quort_${library}.pc forces a language standard: ${pc_output}")
+    endif()
+  endforeach()
+  if(NOT dirs_seen STREQUAL "-I${PREFIX}/include;-L${PREFIX}/${LIBDIR}")
+    message(FATAL_ERROR "quort_${library}.pc names other directories than the prefix's: ${pc_output}")
+  endif()
+  set(program ${CONSUMER_BUILD}/pkg_config_${library})
+  run(${CXX} -std=c++${CXX_STANDARD} ${sanitize_flags} ${CONSUMER_SOURCE}/${library}_user.cpp ${pc_flags} -o ${program})
+  run(${program})
 endforeach()

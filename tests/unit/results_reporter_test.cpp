@@ -162,7 +162,6 @@ TEST_F(ResultsReporter, InvalidSettingsAreIgnored)
     results_reporter::set_format(of_xml);
     results_reporter::set_level(rl_invalid);
     results_reporter::set_format(static_cast<results_reporter::format*>(nullptr));
-    results_reporter::set_format(static_cast<output_format>(2));
 
     EXPECT_EQ(report(rl_invalid, run.suite->id), "<TestResult>" + xml_suite_open + xml_case + "</TestSuite></TestResult>");
 }

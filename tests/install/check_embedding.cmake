@@ -1,0 +1,25 @@
+# Builds a project that embeds the library with add_subdirectory, on a
+# machine without GoogleTest as far as it knows: the library adds no tests,
+# examples or benchmarks to it, its programs run, and installing it installs
+# its own programs and none of the library's files.
+include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
+
+file(REMOVE_RECURSE ${EMBEDDING_BUILD} ${PREFIX})
+run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/embedding -B ${EMBEDDING_BUILD}
+  -DQUORT_SOURCE_DIR=${QUORT_SOURCE_DIR} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON ${project_flags})
+foreach(part tests examples bench)
+  if(EXISTS ${EMBEDDING_BUILD}/quort/${part})
+    message(FATAL_ERROR "the embedded library builds its ${part}")
+  endif()
+endforeach()
+run(${CMAKE_COMMAND} --build ${EMBEDDING_BUILD})
+run(${CMAKE_CTEST_COMMAND} --test-dir ${EMBEDDING_BUILD} --output-on-failure)
+if(NOT run_output MATCHES "100% tests passed, 0 tests failed out of 2")
+  message(FATAL_ERROR "the embedding project's tests are not its two own:\n${run_output}")
+endif()
+
+run(${CMAKE_COMMAND} --install ${EMBEDDING_BUILD} --prefix ${PREFIX})
+files_under(installed ${PREFIX})
+if(NOT installed STREQUAL "bin/test_exec_monitor_user;bin/unit_test_framework_user")
+  message(FATAL_ERROR "installing the embedding project installs: ${installed}")
+endif()
