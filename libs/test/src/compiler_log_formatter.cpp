@@ -1,8 +1,9 @@
 #include <quort/test/compiler_log_formatter.hpp>
 
-#include <quort/test/build_info.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_suite.hpp>
+
+#include "detail/build_info.hpp"
 
 #include <ostream>
 

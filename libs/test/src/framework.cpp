@@ -1,9 +1,9 @@
 #include <quort/test/execution_monitor.hpp>
+
 #include <quort/test/framework.hpp>
 #include <quort/test/progress_monitor.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/results_reporter.hpp>
-#include <quort/test/singleton.hpp>
 #include <quort/test/test_observer.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/test_tree_visitor.hpp>
@@ -13,6 +13,7 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "detail/first_use.hpp"
 #include "detail/library_check_file.hpp"
 
 #include <cstdint>

@@ -1,11 +1,12 @@
 #include <quort/test/framework.hpp>
+
 #include <quort/test/results_collector.hpp>
-#include <quort/test/singleton.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "detail/first_use.hpp"
 #include "detail/library_check_file.hpp"
 
 #include <cstdint>

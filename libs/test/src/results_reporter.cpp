@@ -3,9 +3,10 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/plain_report_formatter.hpp>
 #include <quort/test/results_collector.hpp>
-#include <quort/test/stream_state_saver.hpp>
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/xml_report_formatter.hpp>
+
+#include "detail/stream_state_saver.hpp"
 
 #include <iostream>
 #include <memory>

@@ -1,14 +1,14 @@
 #include <quort/test/unit_test_log.hpp>
 
 #include <quort/test/compiler_log_formatter.hpp>
-#include <quort/test/singleton.hpp>
 #include <quort/test/execution_monitor.hpp>
-#include <quort/test/stream_state_saver.hpp>
 #include <quort/test/unit_test_log_formatter.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
+#include "detail/first_use.hpp"
 #include "detail/library_check_file.hpp"
+#include "detail/stream_state_saver.hpp"
 
 #include <algorithm>
 #include <iostream>

@@ -1,4 +1,5 @@
 #include <quort/test/framework.hpp>
+
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
