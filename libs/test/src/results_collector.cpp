@@ -1,6 +1,6 @@
-#include <quort/test/framework.hpp>
-
 #include <quort/test/results_collector.hpp>
+
+#include <quort/test/framework.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
@@ -182,14 +182,6 @@ void results_collector_t::assertion_result(bool passed)
 void results_collector_t::exception_caught(execution_exception const&) {}
 
 test_results const& results_collector_t::results(unit_id id) const { return record_of(id); }
-
-bool test_unit::check_dependencies() const
-{
-    for (unit_id dep_id : m_dependency_ids)
-        if (!results_collector.results(dep_id).passed())
-            return false;
-    return true;
-}
 
 } // namespace unit_test
 } // namespace quort

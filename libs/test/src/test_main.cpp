@@ -1,5 +1,4 @@
 #include <quort/test/framework.hpp>
-
 #include <quort/test/results_collector.hpp>
 #include <quort/test/test_exec_monitor.hpp>
 #include <quort/test/test_tools.hpp>

@@ -1,5 +1,4 @@
 #include <quort/test/framework.hpp>
-
 #include <quort/test/results_collector.hpp>
 #include <quort/test/results_reporter.hpp>
 #include <quort/test/unit_test_parameters.hpp>
