@@ -54,6 +54,7 @@ void compiler_log_formatter::test_unit_finish(std::ostream& out, test_unit const
 
 void compiler_log_formatter::test_unit_skipped(std::ostream& out, test_unit const& tu)
 {
+    // No blank before "is skipped": the line is kept as it always read.
     out << "Test " << tu.type_name << " \"" << tu.name << '"' << "is skipped" << std::endl;
 }
 

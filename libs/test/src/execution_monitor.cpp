@@ -41,7 +41,7 @@ char s_message[512];
 
 } // namespace
 
-int execution_monitor::catch_signals(unit_test::callback0<int> const& F, bool catch_system_errors, int timeout)
+int execution_monitor::catch_signals(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout)
 {
     detail::signal_handler local_signal_handler(catch_system_errors, timeout);
 
@@ -52,14 +52,14 @@ int execution_monitor::catch_signals(unit_test::callback0<int> const& F, bool ca
     if (sig != 0)
         throw detail::signal_failure(sig);
 
-    return m_invocation_wrapper ? m_invocation_wrapper->invoke(F) : F();
+    return m_invocation_wrapper ? m_invocation_wrapper->invoke(callback) : callback();
 }
 
-int execution_monitor::execute(unit_test::callback0<int> const& F, bool catch_system_errors, int timeout)
+int execution_monitor::execute(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout)
 {
     // Every derived standard exception is caught before its base.
     try {
-        return catch_signals(F, catch_system_errors, timeout);
+        return catch_signals(callback, catch_system_errors, timeout);
     } catch (execution_aborted const&) {
         return 0;
     } catch (char const* ex) {

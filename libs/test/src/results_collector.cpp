@@ -50,7 +50,8 @@ void test_results::operator+=(test_results const& other)
 
 namespace {
 
-struct rc_impl {
+// The records of the current run.
+struct collected_results {
     // References to records stay valid on insertion, rehashing included;
     // only test_start removes records.
     std::unordered_map<unit_id, test_results> m_records;
@@ -60,28 +61,26 @@ struct rc_impl {
     test_results* m_counting = nullptr;
 };
 
-first_use<rc_impl> s_rc_state;
+first_use<collected_results> s_collected;
 
-rc_impl& s_rc_impl() { return s_rc_state.get(); }
-
-test_results& record_of(unit_id id) { return s_rc_impl().m_records[id]; }
+test_results& record_of(unit_id id) { return s_collected.get().m_records[id]; }
 
 // Inlined into the count of every check.
 [[gnu::always_inline]] inline test_results& counting_record(unit_id id)
 {
-    rc_impl& impl = s_rc_impl();
-    if (impl.m_counting_id != id) {
-        impl.m_counting = &impl.m_records[id];
-        impl.m_counting_id = id;
+    collected_results& collected = s_collected.get();
+    if (collected.m_counting_id != id) {
+        collected.m_counting = &collected.m_records[id];
+        collected.m_counting_id = id;
     }
-    return *impl.m_counting;
+    return *collected.m_counting;
 }
 
 // Folds the direct children of a finished suite into the suite's record;
 // a child suite has already folded its own children.
-class results_collect_helper : public test_tree_visitor {
+class suite_results_folder : public test_tree_visitor {
 public:
-    results_collect_helper(test_results& tr, test_unit const& ts) : m_results(tr), m_suite(ts) {}
+    suite_results_folder(test_results& tr, test_unit const& ts) : m_results(tr), m_suite(ts) {}
 
     void visit(test_case const& tc) override
     {
@@ -114,10 +113,10 @@ private:
 
 void results_collector_t::test_start(counter_type)
 {
-    rc_impl& impl = s_rc_impl();
-    impl.m_records.clear();
-    impl.m_counting_id = invalid_unit_id;
-    impl.m_counting = nullptr;
+    collected_results& collected = s_collected.get();
+    collected.m_records.clear();
+    collected.m_counting_id = invalid_unit_id;
+    collected.m_counting = nullptr;
 }
 
 void results_collector_t::test_finish() {}
@@ -136,8 +135,8 @@ void results_collector_t::test_unit_start(test_unit const& tu)
 void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
 {
     if (tu.type == suite_unit) {
-        results_collect_helper ch(record_of(tu.id), tu);
-        traverse_test_tree(tu, ch);
+        suite_results_folder fold(record_of(tu.id), tu);
+        traverse_test_tree(tu, fold);
         return;
     }
 
@@ -149,6 +148,7 @@ void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
     if (enough_failures && test_tools::tt_detail::pass_quietly(file, line))
         return;
     wrap_stringstream description;
+    // Kept word for word from earlier versions, grammar and all.
     description << "Test case has less failures then expected";
     test_tools::tt_detail::check_impl(test_tools::predicate_result(enough_failures), description, file, line,
                                       test_tools::tt_detail::tl_warn, test_tools::tt_detail::ct_pred_msg, 0);
@@ -159,12 +159,12 @@ void results_collector_t::test_unit_skipped(test_unit const& tu)
     if (tu.type != suite_unit)
         return;
 
-    test_case_counter tcc;
-    traverse_test_tree(tu, tcc);
+    test_case_counter cases;
+    traverse_test_tree(tu, cases);
 
     test_results& tr = record_of(tu.id);
     tr.clear();
-    tr.test_cases_skipped = tcc.count;
+    tr.test_cases_skipped = cases.count;
     tr.skipped = true;
 }
 

@@ -118,15 +118,15 @@ void run(unit_id id, bool continue_run)
     if (id == invalid_unit_id)
         throw std::logic_error("Test unit is initialized");
 
-    test_case_counter tcc;
-    traverse_test_tree(id, tcc);
+    test_case_counter cases;
+    traverse_test_tree(id, cases);
 
     bool const announce = !continue_run || !s_run_in_progress;
     bool const was_in_progress = s_run_in_progress;
     s_run_in_progress = true;
 
     if (announce)
-        notify_observers([&](test_observer& to) { to.test_start(tcc.count); });
+        notify_observers([&](test_observer& to) { to.test_start(cases.count); });
 
     if (unsigned int const setting = runtime_config::random_seed())
         seed_random_order(setting);

@@ -14,7 +14,7 @@
 namespace quort {
 namespace unit_test {
 
-void traverse_test_tree(test_case const& tc, test_tree_visitor& V) { V.visit(tc); }
+void traverse_test_tree(test_case const& tc, test_tree_visitor& visitor) { visitor.visit(tc); }
 
 namespace {
 
@@ -29,9 +29,9 @@ struct suite_frame {
 
 } // namespace
 
-void traverse_test_tree(test_suite const& suite, test_tree_visitor& V)
+void traverse_test_tree(test_suite const& suite, test_tree_visitor& visitor)
 {
-    if (!V.test_suite_start(suite))
+    if (!visitor.test_suite_start(suite))
         return;
 
     // The entered suites live on a stack of their own rather than on the
@@ -57,16 +57,16 @@ void traverse_test_tree(test_suite const& suite, test_tree_visitor& V)
             if (top.next == children.size()) {
                 test_suite const& finished = *top.suite;
                 entered.pop_back();
-                V.test_suite_finish(finished);
+                visitor.test_suite_finish(finished);
                 continue;
             }
 
             unit_id const id = children[top.next++];
             if (ut_detail::is_case_id(id)) {
-                V.visit(framework::get<test_case>(id));
+                visitor.visit(framework::get<test_case>(id));
             } else {
                 test_suite const& child = framework::get<test_suite>(id);
-                if (V.test_suite_start(child))
+                if (visitor.test_suite_start(child))
                     enter(child);
             }
         }
@@ -76,18 +76,18 @@ void traverse_test_tree(test_suite const& suite, test_tree_visitor& V)
         while (!entered.empty()) {
             test_suite const& finished = *entered.back().suite;
             entered.pop_back();
-            V.test_suite_finish(finished);
+            visitor.test_suite_finish(finished);
         }
         throw;
     }
 }
 
-void traverse_test_tree(unit_id id, test_tree_visitor& V)
+void traverse_test_tree(unit_id id, test_tree_visitor& visitor)
 {
     if (ut_detail::is_case_id(id))
-        traverse_test_tree(framework::get<test_case>(id), V);
+        traverse_test_tree(framework::get<test_case>(id), visitor);
     else
-        traverse_test_tree(framework::get<test_suite>(id), V);
+        traverse_test_tree(framework::get<test_suite>(id), visitor);
 }
 
 } // namespace unit_test

@@ -19,8 +19,9 @@ namespace unit_test {
 
 namespace {
 
-struct log_impl {
-    log_impl()
+// The log's settings and the entry being written.
+struct log_state {
+    log_state()
         : m_stream(&std::cout), m_stream_state(new stream_state_saver(std::cout)), m_threshold(ll_error),
           m_formatter(new output::compiler_log_formatter), m_entry_open(false), m_entry_started(false)
     {
@@ -70,13 +71,11 @@ struct log_impl {
     }
 };
 
-first_use<log_impl> s_log_state;
-
-log_impl& s_log_impl() { return s_log_state.get(); }
+first_use<log_state> s_log_state;
 
 char set_unix_slash(char in) { return in == '\\' ? '/' : in; }
 
-void log_impl::set_file(const_string file)
+void log_state::set_file(const_string file)
 {
     m_entry.m_file.assign(file.begin(), file.end());
     std::transform(m_entry.m_file.begin(), m_entry.m_file.end(), m_entry.m_file.begin(), set_unix_slash);
@@ -117,18 +116,18 @@ log_level exception_level(execution_exception::error_code code)
 
 void unit_test_log_t::test_start(counter_type test_cases_amount)
 {
-    log_impl& impl = s_log_impl();
-    impl.m_formatter->log_start(*impl.m_stream, test_cases_amount);
+    log_state& state = s_log_state.get();
+    state.m_formatter->log_start(*state.m_stream, test_cases_amount);
     if (runtime_config::show_build_info())
-        impl.m_formatter->log_build_info(*impl.m_stream);
-    impl.m_entry_open = false;
-    impl.m_entry_started = false;
+        state.m_formatter->log_build_info(*state.m_stream);
+    state.m_entry_open = false;
+    state.m_entry_started = false;
 }
 
 void unit_test_log_t::test_finish()
 {
-    log_impl& impl = s_log_impl();
-    impl.m_formatter->log_finish(*impl.m_stream);
+    log_state& state = s_log_state.get();
+    state.m_formatter->log_finish(*state.m_stream);
 }
 
 void unit_test_log_t::test_aborted()
@@ -139,30 +138,30 @@ void unit_test_log_t::test_aborted()
 
 void unit_test_log_t::test_unit_start(test_unit const& tu)
 {
-    log_impl& impl = s_log_impl();
-    if (!impl.lets_unit_events_through())
+    log_state& state = s_log_state.get();
+    if (!state.lets_unit_events_through())
         return;
     *this << log::end();
-    impl.m_formatter->test_unit_start(*impl.m_stream, tu);
+    state.m_formatter->test_unit_start(*state.m_stream, tu);
 }
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapsed)
 {
-    log_impl& impl = s_log_impl();
-    if (!impl.lets_unit_events_through())
+    log_state& state = s_log_state.get();
+    if (!state.lets_unit_events_through())
         return;
-    impl.m_checkpoint = log_checkpoint_data();
+    state.m_checkpoint = log_checkpoint_data();
     *this << log::end();
-    impl.m_formatter->test_unit_finish(*impl.m_stream, tu, elapsed);
+    state.m_formatter->test_unit_finish(*state.m_stream, tu, elapsed);
 }
 
 void unit_test_log_t::test_unit_skipped(test_unit const& tu)
 {
-    log_impl& impl = s_log_impl();
-    if (!impl.lets_unit_events_through())
+    log_state& state = s_log_state.get();
+    if (!state.lets_unit_events_through())
         return;
     *this << log::end();
-    impl.m_formatter->test_unit_skipped(*impl.m_stream, tu);
+    state.m_formatter->test_unit_skipped(*state.m_stream, tu);
 }
 
 void unit_test_log_t::test_unit_aborted(test_unit const&) {}
@@ -171,11 +170,11 @@ void unit_test_log_t::assertion_result(bool) {}
 
 void unit_test_log_t::exception_caught(execution_exception const& ex)
 {
-    log_impl& impl = s_log_impl();
-    if (impl.m_threshold > exception_level(ex.code()))
+    log_state& state = s_log_state.get();
+    if (state.m_threshold > exception_level(ex.code()))
         return;
     *this << log::end();
-    impl.m_formatter->log_exception(*impl.m_stream, impl.m_checkpoint, ex.what());
+    state.m_formatter->log_exception(*state.m_stream, state.m_checkpoint, ex.what());
 }
 
 //____________________________________________________________________________
@@ -183,24 +182,24 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
 
 void unit_test_log_t::set_stream(std::ostream& str)
 {
-    log_impl& impl = s_log_impl();
-    if (impl.m_entry_open)
+    log_state& state = s_log_state.get();
+    if (state.m_entry_open)
         return;
-    impl.m_stream = &str;
-    impl.m_stream_state.reset(new stream_state_saver(str));
+    state.m_stream = &str;
+    state.m_stream_state.reset(new stream_state_saver(str));
 }
 
 void unit_test_log_t::set_threshold_level(log_level lev)
 {
-    log_impl& impl = s_log_impl();
-    if (impl.m_entry_open || lev == ll_invalid)
+    log_state& state = s_log_state.get();
+    if (state.m_entry_open || lev == ll_invalid)
         return;
-    impl.m_threshold = lev;
+    state.m_threshold = lev;
 }
 
 void unit_test_log_t::set_format(output_format of)
 {
-    if (s_log_impl().m_entry_open)
+    if (s_log_state.get().m_entry_open)
         return;
     if (of == of_clf)
         set_formatter(new output::compiler_log_formatter);
@@ -208,12 +207,12 @@ void unit_test_log_t::set_format(output_format of)
         set_formatter(new output::xml_log_formatter);
 }
 
-void unit_test_log_t::set_formatter(unit_test_log_formatter* fmt) { s_log_impl().m_formatter.reset(fmt); }
+void unit_test_log_t::set_formatter(unit_test_log_formatter* fmt) { s_log_state.get().m_formatter.reset(fmt); }
 
 bool unit_test_log_t::would_log(log_level lev) const
 {
     unit_test_log_formatter::log_entry_types kind;
-    return lev >= s_log_impl().m_threshold && entry_kind_of(lev, kind);
+    return lev >= s_log_state.get().m_threshold && entry_kind_of(lev, kind);
 }
 
 //____________________________________________________________________________
@@ -221,70 +220,70 @@ bool unit_test_log_t::would_log(log_level lev) const
 
 unit_test_log_t& unit_test_log_t::begin_entry(const_string static_file, std::uint32_t line, log_level lev)
 {
-    log_impl& impl = s_log_impl();
-    impl.start_entry();
-    impl.m_pending_file = static_file;
-    impl.m_file_pending = true;
-    impl.m_entry.m_line = line;
-    impl.m_entry.m_level = lev;
+    log_state& state = s_log_state.get();
+    state.start_entry();
+    state.m_pending_file = static_file;
+    state.m_file_pending = true;
+    state.m_entry.m_line = line;
+    state.m_entry.m_level = lev;
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::begin const&)
 {
-    s_log_impl().start_entry();
+    s_log_state.get().start_entry();
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::end const&)
 {
-    s_log_impl().finish_entry();
+    s_log_state.get().finish_entry();
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::file const& f)
 {
-    s_log_impl().set_file(f.m_file_range);
+    s_log_state.get().set_file(f.m_file_range);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::line const& l)
 {
-    s_log_impl().m_entry.m_line = l.m_line_number;
+    s_log_state.get().m_entry.m_line = l.m_line_number;
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
 {
-    log_impl& impl = s_log_impl();
-    impl.m_checkpoint.m_message.assign(cp.m_message.begin(), cp.m_message.end());
-    impl.m_checkpoint.m_file = impl.entry().m_file;
-    impl.m_checkpoint.m_line = impl.m_entry.m_line;
+    log_state& state = s_log_state.get();
+    state.m_checkpoint.m_message.assign(cp.m_message.begin(), cp.m_message.end());
+    state.m_checkpoint.m_file = state.entry().m_file;
+    state.m_checkpoint.m_line = state.m_entry.m_line;
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log_level lev)
 {
-    s_log_impl().m_entry.m_level = lev;
+    s_log_state.get().m_entry.m_level = lev;
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(const_string value)
 {
-    log_impl& impl = s_log_impl();
-    if (impl.m_entry.m_level < impl.m_threshold || value.is_empty())
+    log_state& state = s_log_state.get();
+    if (state.m_entry.m_level < state.m_threshold || value.is_empty())
         return *this;
 
-    if (!impl.m_entry_open) {
-        impl.m_entry_open = true;
+    if (!state.m_entry_open) {
+        state.m_entry_open = true;
         unit_test_log_formatter::log_entry_types kind;
-        if (!entry_kind_of(impl.m_entry.m_level, kind))
+        if (!entry_kind_of(state.m_entry.m_level, kind))
             return *this;
-        impl.m_entry_started = true;
-        impl.m_formatter->log_entry_start(*impl.m_stream, impl.entry(), kind);
+        state.m_entry_started = true;
+        state.m_formatter->log_entry_start(*state.m_stream, state.entry(), kind);
     }
-    if (impl.m_entry_started)
-        impl.m_formatter->log_entry_value(*impl.m_stream, value);
+    if (state.m_entry_started)
+        state.m_formatter->log_entry_value(*state.m_stream, value);
     return *this;
 }
 

@@ -46,7 +46,7 @@ unsigned int s_random_seed;
 // Returned ranges point into argv or the environment, never into copies.
 const_string retrieve_framework_parameter(const_string parameter_name, int* argc, char** argv)
 {
-    static fixed_mapping<const_string, const_string> const parameter_2_cla_name_map(
+    static fixed_mapping<const_string, const_string> const option_of_parameter(
         LOG_LEVEL, "--log_level",
         NO_RESULT_CODE, "--result_code",
         REPORT_LEVEL, "--report_level",
@@ -63,7 +63,7 @@ const_string retrieve_framework_parameter(const_string parameter_name, int* argc
         const_string());
 
     if (argc) {
-        const_string const option = parameter_2_cla_name_map[parameter_name];
+        const_string const option = option_of_parameter[parameter_name];
         if (!option.is_empty()) {
             for (int i = 1; i < *argc; ++i) {
                 const_string const argument(argv[i]);
