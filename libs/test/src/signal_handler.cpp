@@ -20,7 +20,7 @@ namespace {
 stack_t const& alternate_stack()
 {
     static stack_t const stack = [] {
-        std::size_t const size = std::max<std::size_t>(64 * 1024, SIGSTKSZ);
+        std::size_t const size = std::max<std::size_t>(64 * 1024, static_cast<std::size_t>(SIGSTKSZ));
         stack_t s;
         s.ss_sp = new char[size];
         s.ss_size = size;

@@ -20,10 +20,13 @@ struct test_main_caller {
 
         quort::wrap_stringstream description;
         description << "test_main_result == 0 || test_main_result == quort::exit_success";
-        quort::test_tools::tt_detail::check_impl(
+        using quort::unit_test::ut_detail::library_check_file;
+        using quort::unit_test::ut_detail::library_component;
+        namespace tt_detail = quort::test_tools::tt_detail;
+        tt_detail::check_impl(
             quort::test_tools::predicate_result(test_main_result == 0 || test_main_result == quort::exit_success),
-            description, quort::unit_test::ut_detail::library_check_file(quort::unit_test::ut_detail::library_component::test_main), __LINE__, quort::test_tools::tt_detail::tl_check,
-            quort::test_tools::tt_detail::ct_pred, 0);
+            description, library_check_file(library_component::test_main), __LINE__, tt_detail::tl_check,
+            tt_detail::ct_pred, 0);
     }
 
     int m_argc;

@@ -132,7 +132,8 @@ void unit_test_log_t::test_finish()
 
 void unit_test_log_t::test_aborted()
 {
-    *this << log::begin() << log::file(ut_detail::library_check_file(ut_detail::library_component::unit_test_log)) << log::line(__LINE__);
+    *this << log::begin() << log::file(ut_detail::library_check_file(ut_detail::library_component::unit_test_log))
+          << log::line(__LINE__);
     (*this)(ll_message) << "Test is aborted";
 }
 
