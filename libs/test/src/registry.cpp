@@ -58,6 +58,20 @@ public:
 // A test unit built during static initialisation may be the first caller.
 first_use<unit_registry> s_registry;
 
+// Gives the unit the next id of its kind and enters it in its kind's table.
+template <typename Unit>
+void add_unit(Unit* unit, std::vector<Unit const*>& table, unit_id& next_id, unit_id id_end,
+              char const* already_registered, char const* too_many)
+{
+    if (unit->id != invalid_unit_id)
+        throw std::logic_error(already_registered);
+    if (next_id == id_end)
+        throw std::logic_error(too_many);
+
+    table.push_back(unit);
+    unit->id = next_id++;
+}
+
 std::string unregistered_unit_message(unit_id id)
 {
     char text[64];
@@ -80,27 +94,15 @@ namespace framework {
 void register_test_unit(test_case* tc)
 {
     unit_registry& registry = s_registry.get();
-
-    if (tc->id != invalid_unit_id)
-        throw std::logic_error("Test case already registered");
-    if (registry.m_next_case_id == case_id_end)
-        throw std::logic_error("Too many test cases");
-
-    registry.m_cases.push_back(tc);
-    tc->id = registry.m_next_case_id++;
+    add_unit(tc, registry.m_cases, registry.m_next_case_id, case_id_end, "Test case already registered",
+             "Too many test cases");
 }
 
 void register_test_unit(test_suite* ts)
 {
     unit_registry& registry = s_registry.get();
-
-    if (ts->id != invalid_unit_id)
-        throw std::logic_error("Test suite already registered");
-    if (registry.m_next_suite_id == suite_id_end)
-        throw std::logic_error("Too many test suites");
-
-    registry.m_suites.push_back(ts);
-    ts->id = registry.m_next_suite_id++;
+    add_unit(ts, registry.m_suites, registry.m_next_suite_id, suite_id_end, "Test suite already registered",
+             "Too many test suites");
 }
 
 test_unit const& get(unit_id id, test_unit_type t)
