@@ -2,7 +2,7 @@
 // undoing the five entities gives the input back.
 #include "fuzz_input.hpp"
 
-#include <quort/test/xml_printer.hpp>
+#include "detail/xml_printer.hpp"
 
 #include <cstring>
 #include <sstream>

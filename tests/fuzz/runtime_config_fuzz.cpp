@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     bool log_level_from_option = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         std::string const& argument = arguments[i];
-        if (kept < argc && argument == argv[kept]) {
+        if (kept < argc && argument == argv[static_cast<std::size_t>(kept)]) {
             ++kept;
             continue;
         }

@@ -29,8 +29,8 @@ bool same_action(struct sigaction const& x, struct sigaction const& y)
     // The C library may add flags of its own to every action it installs (a
     // restorer on Linux), so an untouched default and a restored one differ
     // there; only the flags a program sets count.
-    int const program_flags = SA_NOCLDSTOP | SA_NOCLDWAIT | SA_SIGINFO | SA_ONSTACK | SA_RESTART | SA_NODEFER |
-                              SA_RESETHAND;
+    int const program_flags = static_cast<int>(SA_NOCLDSTOP | SA_NOCLDWAIT | SA_SIGINFO | SA_ONSTACK | SA_RESTART |
+                                               SA_NODEFER | SA_RESETHAND);
     return x.sa_handler == y.sa_handler && (x.sa_flags & program_flags) == (y.sa_flags & program_flags) &&
            same_set(x.sa_mask, y.sa_mask);
 }

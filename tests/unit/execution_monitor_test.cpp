@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         translation_case{"unrelated_class", [] { throw unrelated(); }, "unknown type"},
         translation_case{"long_text", [] { throw std::runtime_error(std::string(600, 'x')); },
                          "std::runtime_error: " + std::string(511 - 20, 'x')}),
-    [](::testing::TestParamInfo<translation_case> const& info) { return std::string(info.param.name); });
+    [](::testing::TestParamInfo<translation_case> const& param_info) { return std::string(param_info.param.name); });
 
 TEST(execution_monitor_message, is_cut_to_511_characters_and_reuses_one_buffer)
 {
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         signal_case{"abort", &call_abort, 210, "signal: SIGABRT (application abort requested)"},
         signal_case{"sigfpe", &raise_signal<SIGFPE>, 210, "signal: SIGFPE (arithmetic exception)"},
         signal_case{"sigtrap", &raise_signal<SIGTRAP>, 210, "signal: SIGTRAP (perhaps integer divide by zero)"}),
-    [](::testing::TestParamInfo<signal_case> const& info) { return std::string(info.param.name); });
+    [](::testing::TestParamInfo<signal_case> const& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(execution_monitor_test, stack_overflow_is_a_memory_access_violation)
 {
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                      []() -> int { throw execution_exception(execution_exception::ec_error, "x"); }, true, 5},
         way_out_case{"caught_signal", &write_through_null, true, 5},
         way_out_case{"time_limit", &forever, true, 1}),
-    [](::testing::TestParamInfo<way_out_case> const& info) { return std::string(info.param.name); });
+    [](::testing::TestParamInfo<way_out_case> const& param_info) { return std::string(param_info.param.name); });
 
 // What is in force while the callback runs, for each choice of settings.
 struct settings_case {
@@ -417,8 +417,8 @@ INSTANTIATE_TEST_SUITE_P(every_setting, execution_monitor_settings,
                                            settings_case{"system_errors_only", true, 0, true, false},
                                            settings_case{"timeout_only", false, 2, false, true},
                                            settings_case{"both", true, 2, true, true}),
-                         [](::testing::TestParamInfo<settings_case> const& info) {
-                             return std::string(info.param.name);
+                         [](::testing::TestParamInfo<settings_case> const& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 void exit_42(int) { _exit(42); }

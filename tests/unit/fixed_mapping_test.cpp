@@ -1,4 +1,4 @@
-#include <quort/test/fixed_mapping.hpp>
+#include "detail/fixed_mapping.hpp"
 
 #include <quort/test/unit_test_parameters.hpp>
 

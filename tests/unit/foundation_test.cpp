@@ -1,6 +1,6 @@
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/callback.hpp>
-#include <quort/test/singleton.hpp>
+#include <quort/test/detail/singleton.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
 #include <gtest/gtest.h>

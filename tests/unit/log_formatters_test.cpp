@@ -1,8 +1,9 @@
-#include <quort/test/build_info.hpp>
 #include <quort/test/compiler_log_formatter.hpp>
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/xml_log_formatter.hpp>
-#include <quort/test/xml_printer.hpp>
+
+#include "detail/build_info.hpp"
+#include "detail/xml_printer.hpp"
 
 #include "../support/current_case.hpp"
 #include "../support/xml_check.hpp"

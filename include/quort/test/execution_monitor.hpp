@@ -45,20 +45,20 @@ public:
     class invocation_wrapper {
     public:
         virtual ~invocation_wrapper() = default;
-        virtual int invoke(unit_test::callback0<int> const& F) = 0;
+        virtual int invoke(unit_test::callback0<int> const& callback) = 0;
     };
 
     // catch_system_errors: intercept SIGFPE, SIGTRAP, SIGSEGV, SIGBUS and
     // SIGABRT. timeout: whole seconds of real time; 0 or less means none.
     // Returns the callback's result, or 0 when it threw execution_aborted.
-    int execute(unit_test::callback0<int> const& F, bool catch_system_errors, int timeout);
+    int execute(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout);
 
 protected:
     // Null unless a derived monitor installs one.
     std::unique_ptr<invocation_wrapper> m_invocation_wrapper;
 
 private:
-    int catch_signals(unit_test::callback0<int> const& F, bool catch_system_errors, int timeout);
+    int catch_signals(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout);
 };
 
 // Hook for leak detection; this platform has none, so it does nothing.

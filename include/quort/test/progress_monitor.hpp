@@ -1,8 +1,8 @@
 #ifndef QUORT_TEST_PROGRESS_MONITOR_HPP
 #define QUORT_TEST_PROGRESS_MONITOR_HPP
 
+#include <quort/test/detail/singleton.hpp>
 #include <quort/test/fwd_decl.hpp>
-#include <quort/test/singleton.hpp>
 #include <quort/test/test_observer.hpp>
 
 #include <iosfwd>

@@ -1,16 +1,12 @@
 #ifndef QUORT_TEST_RESULTS_COLLECTOR_HPP
 #define QUORT_TEST_RESULTS_COLLECTOR_HPP
 
+#include <quort/test/detail/singleton.hpp>
+#include <quort/test/exit_codes.hpp>
 #include <quort/test/fwd_decl.hpp>
-#include <quort/test/singleton.hpp>
 #include <quort/test/test_observer.hpp>
 
 namespace quort {
-
-constexpr int exit_success = 0;
-constexpr int exit_execution_failure = 200;
-constexpr int exit_assertion_failure = 201;
-
 namespace unit_test {
 
 // The counters and flags of one test unit. A record nobody touched reads as
@@ -20,6 +16,7 @@ public:
     test_results() { clear(); }
 
     bool passed() const;
+    // One of the exit codes.
     int result_code() const;
     void clear();
     // Sums five counters; expected_failures, aborted and skipped are kept.

@@ -15,6 +15,8 @@ public:
     virtual void test_aborted() = 0;
 
     virtual void test_unit_start(test_unit const&) = 0;
+    // elapsed: the processor time a test case took, in microseconds, not
+    // the time on the clock; 0 for a suite.
     virtual void test_unit_finish(test_unit const&, unsigned long elapsed) = 0;
     virtual void test_unit_skipped(test_unit const&) = 0;
     virtual void test_unit_aborted(test_unit const&) = 0;

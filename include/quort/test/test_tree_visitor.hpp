@@ -26,16 +26,16 @@ public:
 
 // Depth first. While the random seed setting is not 0 the children of every
 // suite are visited in a shuffled order drawn from rand().
-void traverse_test_tree(test_case const& tc, test_tree_visitor& V);
-void traverse_test_tree(test_suite const& suite, test_tree_visitor& V);
-void traverse_test_tree(unit_id id, test_tree_visitor& V);
+void traverse_test_tree(test_case const& tc, test_tree_visitor& visitor);
+void traverse_test_tree(test_suite const& suite, test_tree_visitor& visitor);
+void traverse_test_tree(unit_id id, test_tree_visitor& visitor);
 
-inline void traverse_test_tree(test_unit const& tu, test_tree_visitor& V)
+inline void traverse_test_tree(test_unit const& tu, test_tree_visitor& visitor)
 {
     if (tu.type == case_unit)
-        traverse_test_tree(static_cast<test_case const&>(tu), V);
+        traverse_test_tree(static_cast<test_case const&>(tu), visitor);
     else
-        traverse_test_tree(static_cast<test_suite const&>(tu), V);
+        traverse_test_tree(static_cast<test_suite const&>(tu), visitor);
 }
 
 } // namespace unit_test

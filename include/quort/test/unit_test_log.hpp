@@ -2,10 +2,11 @@
 #define QUORT_TEST_UNIT_TEST_LOG_HPP
 
 #include <quort/test/basic_cstring.hpp>
+#include <quort/test/detail/entry_value_collector.hpp>
+#include <quort/test/detail/singleton.hpp>
 #include <quort/test/fwd_decl.hpp>
-#include <quort/test/singleton.hpp>
+#include <quort/test/levels_and_formats.hpp>
 #include <quort/test/test_observer.hpp>
-#include <quort/test/unit_test_parameters.hpp>
 
 #include <cstdint>
 #include <iosfwd>
@@ -37,27 +38,6 @@ struct checkpoint {
 };
 
 } // namespace log
-
-namespace ut_detail {
-
-// Returned by unit_test_log(level): each << hands the "last" role on to the
-// collector it returns, so the entry is finished exactly once, when the last
-// temporary of the full expression dies.
-class entry_value_collector {
-public:
-    entry_value_collector() : m_is_last(true) {}
-    entry_value_collector(entry_value_collector const&) = delete;
-    entry_value_collector& operator=(entry_value_collector const&) = delete;
-    ~entry_value_collector();
-
-    entry_value_collector operator<<(const_string value);
-    entry_value_collector operator<<(log::checkpoint const& cp);
-
-private:
-    bool m_is_last;
-};
-
-} // namespace ut_detail
 
 // The single test log: an observer writing the frame of the run, and an
 // entry stream filtered by the threshold level. All state lives in the

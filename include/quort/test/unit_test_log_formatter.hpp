@@ -3,7 +3,7 @@
 
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
-#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/levels_and_formats.hpp>
 
 #include <cstdint>
 #include <iosfwd>

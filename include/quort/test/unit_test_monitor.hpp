@@ -1,8 +1,8 @@
 #ifndef QUORT_TEST_UNIT_TEST_MONITOR_HPP
 #define QUORT_TEST_UNIT_TEST_MONITOR_HPP
 
+#include <quort/test/detail/singleton.hpp>
 #include <quort/test/execution_monitor.hpp>
-#include <quort/test/singleton.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 namespace quort {

@@ -1,4 +1,4 @@
-#include <quort/test/build_info.hpp>
+#include "detail/build_info.hpp"
 
 // Any standard header brings in the macros that name the standard library.
 #include <string>

@@ -1,8 +1,9 @@
 #include <quort/test/compiler_log_formatter.hpp>
 
-#include <quort/test/build_info.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_suite.hpp>
+
+#include "detail/build_info.hpp"
 
 #include <ostream>
 
@@ -53,6 +54,7 @@ void compiler_log_formatter::test_unit_finish(std::ostream& out, test_unit const
 
 void compiler_log_formatter::test_unit_skipped(std::ostream& out, test_unit const& tu)
 {
+    // No blank before "is skipped": the line is kept as it always read.
     out << "Test " << tu.type_name << " \"" << tu.name << '"' << "is skipped" << std::endl;
 }
 

@@ -1,1 +1,46 @@
-#include <quort/test/impl/framework.ipp>
+#include <quort/test/framework.hpp>
+
+#include <quort/test/execution_monitor.hpp>
+#include <quort/test/progress_monitor.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/results_reporter.hpp>
+#include <quort/test/unit_test_log.hpp>
+#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include "detail/registry.hpp"
+
+#include <stdexcept>
+
+namespace quort {
+namespace unit_test {
+namespace framework {
+
+void init(int argc, char* argv[])
+{
+    runtime_config::init(&argc, argv);
+
+    unit_test_log.set_threshold_level(runtime_config::log_level());
+    unit_test_log.set_format(runtime_config::log_format());
+    results_reporter::set_level(runtime_config::report_level());
+    results_reporter::set_format(runtime_config::report_format());
+
+    register_observer(results_collector);
+    register_observer(unit_test_log);
+    if (runtime_config::show_progress())
+        register_observer(progress_monitor);
+
+    if (runtime_config::detect_memory_leak() > 0)
+        detect_memory_leak(runtime_config::detect_memory_leak());
+
+    test_suite* master = init_unit_test_suite(argc, argv);
+    // Kept word for word from earlier versions, grammar and all.
+    if (!master)
+        throw std::logic_error("Fail to initialize test suite");
+
+    ut_detail::set_master_suite_id(master->id);
+}
+
+} // namespace framework
+} // namespace unit_test
+} // namespace quort

@@ -3,6 +3,8 @@
 #include <quort/test/test_tools.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "detail/library_check_file.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -39,7 +41,10 @@ output_test_stream::output_test_stream(unit_test::const_string pattern_file_name
                                                            : std::ios_base::out | std::ios_base::trunc);
         wrap_stringstream descr;
         descr << "Couldn't open pattern file " << name << " for " << (match_or_save ? "reading" : "writing");
-        tt_detail::check_impl(m_context->m_pattern_file.is_open(), descr, "test/impl/output_test_stream", __LINE__, tt_detail::tl_warn,
+        using unit_test::ut_detail::library_check_file;
+        using unit_test::ut_detail::library_component;
+        tt_detail::check_impl(m_context->m_pattern_file.is_open(), descr,
+                              library_check_file(library_component::output_test_stream), __LINE__, tt_detail::tl_warn,
                               tt_detail::ct_pred_msg, 0);
     }
     m_context->m_match_mode = match_or_save;

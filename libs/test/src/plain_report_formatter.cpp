@@ -84,6 +84,7 @@ void plain_report_formatter::do_confirmation_report(test_unit const& tu, std::os
     }
 
     if (tr.skipped) {
+        // The blank before the newline is part of the line as it always read.
         ostr << "*** Test " << tu.type_name << " skipped \n";
         return;
     }

@@ -81,14 +81,15 @@ private:
     bool m_done = false;
 };
 
-struct pm_impl {
+// The monitor's stream and the bar of the current run.
+struct progress_state {
     std::ostream* m_stream = &std::cout;
     std::unique_ptr<progress_bar> m_bar;
 };
 
-pm_impl& s_pm_impl()
+progress_state& progress()
 {
-    static pm_impl the_inst;
+    static progress_state the_inst;
     return the_inst;
 }
 
@@ -96,7 +97,7 @@ pm_impl& s_pm_impl()
 // run starts; until then its events draw nothing.
 void advance_bar(std::uint32_t increment)
 {
-    if (progress_bar* const bar = s_pm_impl().m_bar.get())
+    if (progress_bar* const bar = progress().m_bar.get())
         bar->advance(increment);
 }
 
@@ -104,15 +105,15 @@ void advance_bar(std::uint32_t increment)
 
 void progress_monitor_t::test_start(counter_type test_cases_amount)
 {
-    pm_impl& impl = s_pm_impl();
-    impl.m_bar.reset(new progress_bar(*impl.m_stream, test_cases_amount));
+    progress_state& state = progress();
+    state.m_bar.reset(new progress_bar(*state.m_stream, test_cases_amount));
 }
 
 void progress_monitor_t::test_finish() {}
 
 void progress_monitor_t::test_aborted()
 {
-    if (progress_bar* const bar = s_pm_impl().m_bar.get())
+    if (progress_bar* const bar = progress().m_bar.get())
         bar->finish_early();
 }
 
@@ -126,9 +127,9 @@ void progress_monitor_t::test_unit_finish(test_unit const& tu, unsigned long)
 
 void progress_monitor_t::test_unit_skipped(test_unit const& tu)
 {
-    test_case_counter tcc;
-    traverse_test_tree(tu, tcc);
-    advance_bar(tcc.count);
+    test_case_counter cases;
+    traverse_test_tree(tu, cases);
+    advance_bar(cases.count);
 }
 
 void progress_monitor_t::test_unit_aborted(test_unit const&) {}
@@ -137,7 +138,7 @@ void progress_monitor_t::assertion_result(bool) {}
 
 void progress_monitor_t::exception_caught(execution_exception const&) {}
 
-void progress_monitor_t::set_stream(std::ostream& ostr) { s_pm_impl().m_stream = &ostr; }
+void progress_monitor_t::set_stream(std::ostream& ostr) { progress().m_stream = &ostr; }
 
 } // namespace unit_test
 } // namespace quort

@@ -1,1 +1,187 @@
-#include <quort/test/impl/results_collector.ipp>
+#include <quort/test/results_collector.hpp>
+
+#include <quort/test/framework.hpp>
+#include <quort/test/test_tools.hpp>
+#include <quort/test/test_tree_visitor.hpp>
+#include <quort/test/unit_test_suite.hpp>
+#include <quort/test/wrap_stringstream.hpp>
+
+#include "detail/first_use.hpp"
+#include "detail/library_check_file.hpp"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace quort {
+namespace unit_test {
+
+bool test_results::passed() const
+{
+    return !skipped && test_cases_failed == 0 && assertions_failed <= expected_failures && !aborted;
+}
+
+int test_results::result_code() const
+{
+    if (passed())
+        return exit_success;
+    return assertions_failed > expected_failures || skipped ? exit_assertion_failure : exit_execution_failure;
+}
+
+void test_results::clear()
+{
+    assertions_passed = 0;
+    assertions_failed = 0;
+    expected_failures = 0;
+    test_cases_passed = 0;
+    test_cases_failed = 0;
+    test_cases_skipped = 0;
+    aborted = false;
+    skipped = true;
+}
+
+void test_results::operator+=(test_results const& other)
+{
+    assertions_passed += other.assertions_passed;
+    assertions_failed += other.assertions_failed;
+    test_cases_passed += other.test_cases_passed;
+    test_cases_failed += other.test_cases_failed;
+    test_cases_skipped += other.test_cases_skipped;
+}
+
+namespace {
+
+// The records of the current run.
+struct collected_results {
+    // References to records stay valid on insertion, rehashing included;
+    // only test_start removes records.
+    std::unordered_map<unit_id, test_results> m_records;
+    // The record of the test case that counted last, so that each check
+    // costs no look-up; reset with the map.
+    unit_id m_counting_id = invalid_unit_id;
+    test_results* m_counting = nullptr;
+};
+
+first_use<collected_results> s_collected;
+
+test_results& record_of(unit_id id) { return s_collected.get().m_records[id]; }
+
+// Inlined into the count of every check.
+[[gnu::always_inline]] inline test_results& counting_record(unit_id id)
+{
+    collected_results& collected = s_collected.get();
+    if (collected.m_counting_id != id) {
+        collected.m_counting = &collected.m_records[id];
+        collected.m_counting_id = id;
+    }
+    return *collected.m_counting;
+}
+
+// Folds the direct children of a finished suite into the suite's record;
+// a child suite has already folded its own children.
+class suite_results_folder : public test_tree_visitor {
+public:
+    suite_results_folder(test_results& tr, test_unit const& ts) : m_results(tr), m_suite(ts) {}
+
+    void visit(test_case const& tc) override
+    {
+        test_results const& r = record_of(tc.id);
+        m_results += r;
+
+        if (r.passed())
+            ++m_results.test_cases_passed;
+        else if (r.skipped)
+            ++m_results.test_cases_skipped;
+        else
+            ++m_results.test_cases_failed;
+    }
+
+    bool test_suite_start(test_suite const& ts) override
+    {
+        if (m_suite.id == ts.id)
+            return true;
+
+        m_results += record_of(ts.id);
+        return false;
+    }
+
+private:
+    test_results& m_results;
+    test_unit const& m_suite;
+};
+
+} // namespace
+
+void results_collector_t::test_start(counter_type)
+{
+    collected_results& collected = s_collected.get();
+    collected.m_records.clear();
+    collected.m_counting_id = invalid_unit_id;
+    collected.m_counting = nullptr;
+}
+
+void results_collector_t::test_finish() {}
+
+void results_collector_t::test_aborted() {}
+
+void results_collector_t::test_unit_start(test_unit const& tu)
+{
+    // The unit's checks and its finish then find the record without a look-up.
+    test_results& tr = counting_record(tu.id);
+    tr.clear();
+    tr.expected_failures = tu.expected_failures;
+    tr.skipped = false;
+}
+
+void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
+{
+    if (tu.type == suite_unit) {
+        suite_results_folder fold(record_of(tu.id), tu);
+        traverse_test_tree(tu, fold);
+        return;
+    }
+
+    test_results const& tr = counting_record(tu.id);
+    bool const enough_failures = tr.aborted || tr.assertions_failed >= tr.expected_failures;
+    const_string const file = ut_detail::library_check_file(ut_detail::library_component::results_collector);
+    std::uint32_t const line = __LINE__;
+    // The usual outcome costs no description when the log drops it.
+    if (enough_failures && test_tools::tt_detail::pass_quietly(file, line))
+        return;
+    wrap_stringstream description;
+    // Kept word for word from earlier versions, grammar and all.
+    description << "Test case has less failures then expected";
+    test_tools::tt_detail::check_impl(test_tools::predicate_result(enough_failures), description, file, line,
+                                      test_tools::tt_detail::tl_warn, test_tools::tt_detail::ct_pred_msg, 0);
+}
+
+void results_collector_t::test_unit_skipped(test_unit const& tu)
+{
+    if (tu.type != suite_unit)
+        return;
+
+    test_case_counter cases;
+    traverse_test_tree(tu, cases);
+
+    test_results& tr = record_of(tu.id);
+    tr.clear();
+    tr.test_cases_skipped = cases.count;
+    tr.skipped = true;
+}
+
+void results_collector_t::test_unit_aborted(test_unit const& tu) { record_of(tu.id).aborted = true; }
+
+void results_collector_t::assertion_result(bool passed)
+{
+    test_results& tr = counting_record(framework::current_test_case().id);
+    if (passed)
+        ++tr.assertions_passed;
+    else
+        ++tr.assertions_failed;
+}
+
+void results_collector_t::exception_caught(execution_exception const&) {}
+
+test_results const& results_collector_t::results(unit_id id) const { return record_of(id); }
+
+} // namespace unit_test
+} // namespace quort

@@ -3,9 +3,10 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/plain_report_formatter.hpp>
 #include <quort/test/results_collector.hpp>
-#include <quort/test/stream_state_saver.hpp>
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/xml_report_formatter.hpp>
+
+#include "detail/stream_state_saver.hpp"
 
 #include <iostream>
 #include <memory>
@@ -18,9 +19,9 @@ namespace {
 
 // The report settings, and the visitor that walks the tree for a short or a
 // detailed report.
-class results_reporter_impl : public test_tree_visitor {
+class report_writer : public test_tree_visitor {
 public:
-    results_reporter_impl()
+    report_writer()
         : m_stream(&std::cerr), m_stream_state(new stream_state_saver(std::cerr)), m_report_level(rl_confirm),
           m_formatter(new output::plain_report_formatter)
     {
@@ -53,9 +54,9 @@ public:
     std::unique_ptr<format> m_formatter;
 };
 
-results_reporter_impl& s_rr_impl()
+report_writer& the_report_writer()
 {
-    static results_reporter_impl the_inst;
+    static report_writer the_inst;
     return the_inst;
 }
 
@@ -79,17 +80,17 @@ private:
 void set_level(report_level l)
 {
     if (l != rl_invalid)
-        s_rr_impl().m_report_level = l;
+        the_report_writer().m_report_level = l;
 }
 
 void set_stream(std::ostream& ostr)
 {
-    results_reporter_impl& impl = s_rr_impl();
+    report_writer& writer = the_report_writer();
 
-    impl.m_stream = &ostr;
+    writer.m_stream = &ostr;
     // reset() makes the new saver before the old one is destroyed, so the
     // new stream's state is recorded first and the old stream's put back.
-    impl.m_stream_state.reset(new stream_state_saver(ostr));
+    writer.m_stream_state.reset(new stream_state_saver(ostr));
 }
 
 void set_format(output_format of)
@@ -107,15 +108,15 @@ void set_format(output_format of)
 void set_format(format* f)
 {
     if (f)
-        s_rr_impl().m_formatter.reset(f);
+        the_report_writer().m_formatter.reset(f);
 }
 
 void make_report(report_level l, unit_id id)
 {
-    results_reporter_impl& impl = s_rr_impl();
+    report_writer& writer = the_report_writer();
 
     if (l == rl_invalid)
-        l = impl.m_report_level;
+        l = writer.m_report_level;
 
     if (l == rl_no)
         return;
@@ -123,26 +124,26 @@ void make_report(report_level l, unit_id id)
     if (id == invalid_unit_id)
         id = framework::master_test_suite().id;
 
-    impl.m_stream_state->restore();
+    writer.m_stream_state->restore();
 
-    report_level_restorer const level_guard(impl.m_report_level);
-    impl.m_report_level = l;
+    report_level_restorer const level_guard(writer.m_report_level);
+    writer.m_report_level = l;
 
-    impl.m_formatter->results_report_start(*impl.m_stream);
+    writer.m_formatter->results_report_start(*writer.m_stream);
 
     switch (l) {
     case rl_confirm:
-        impl.m_formatter->do_confirmation_report(framework::get(id, any_unit), *impl.m_stream);
+        writer.m_formatter->do_confirmation_report(framework::get(id, any_unit), *writer.m_stream);
         break;
     case rl_short:
     case rl_detailed:
-        traverse_test_tree(id, impl);
+        traverse_test_tree(id, writer);
         break;
     default:
         break;
     }
 
-    impl.m_formatter->results_report_finish(*impl.m_stream);
+    writer.m_formatter->results_report_finish(*writer.m_stream);
 }
 
 const_string status_word(test_results const& tr)

@@ -1,4 +1,4 @@
-#include <quort/test/stream_state_saver.hpp>
+#include "detail/stream_state_saver.hpp"
 
 namespace quort {
 namespace unit_test {

@@ -1,5 +1,6 @@
-#include <quort/test/framework.hpp>
 #include <quort/test/unit_test_monitor.hpp>
+
+#include <quort/test/framework.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 
 namespace quort {

@@ -1,33 +1,12 @@
 #include <quort/test/unit_test_parameters.hpp>
 
-#include <quort/test/fixed_mapping.hpp>
+#include "detail/fixed_mapping.hpp"
 
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace quort {
-
-bad_lexical_cast::~bad_lexical_cast() = default;
-
-char const* bad_lexical_cast::what() const noexcept
-{
-    return "bad lexical cast: source type value could not be interpreted as target";
-}
-
-template <>
-unsigned int lexical_cast<unsigned int>(unit_test::const_string text)
-{
-    // Leading white space is kept so that " 42" is rejected like "42 ".
-    std::istringstream stream(std::string(text.begin(), text.size()));
-    stream.unsetf(std::ios::skipws);
-    unsigned int value = 0;
-    if (!(stream >> value) || !stream.eof())
-        throw bad_lexical_cast(typeid(unit_test::const_string), typeid(unsigned int));
-    return value;
-}
-
 namespace unit_test {
 
 namespace {
@@ -67,7 +46,7 @@ unsigned int s_random_seed;
 // Returned ranges point into argv or the environment, never into copies.
 const_string retrieve_framework_parameter(const_string parameter_name, int* argc, char** argv)
 {
-    static fixed_mapping<const_string, const_string> const parameter_2_cla_name_map(
+    static fixed_mapping<const_string, const_string> const option_of_parameter(
         LOG_LEVEL, "--log_level",
         NO_RESULT_CODE, "--result_code",
         REPORT_LEVEL, "--report_level",
@@ -84,7 +63,7 @@ const_string retrieve_framework_parameter(const_string parameter_name, int* argc
         const_string());
 
     if (argc) {
-        const_string const option = parameter_2_cla_name_map[parameter_name];
+        const_string const option = option_of_parameter[parameter_name];
         if (!option.is_empty()) {
             for (int i = 1; i < *argc; ++i) {
                 const_string const argument(argv[i]);

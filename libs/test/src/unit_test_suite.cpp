@@ -1,11 +1,9 @@
-#include <quort/test/framework.hpp>
-#include <quort/test/test_tree_visitor.hpp>
-#include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include <cstdlib>
-#include <utility>
-#include <vector>
+#include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
+
+#include <string>
 
 namespace quort {
 namespace unit_test {
@@ -21,6 +19,14 @@ test_unit::test_unit(const_string name_, test_unit_type t)
 }
 
 void test_unit::depends_on(test_unit* tu) { m_dependency_ids.push_back(tu->id); }
+
+bool test_unit::check_dependencies() const
+{
+    for (unit_id dep_id : m_dependency_ids)
+        if (!results_collector.results(dep_id).passed())
+            return false;
+    return true;
+}
 
 test_case::test_case(const_string name_, callback0<ut_detail::unused> const& test_func)
     : test_unit(name_, case_unit), m_test_body(test_func)
@@ -66,82 +72,5 @@ std::string normalize_test_case_name(const_string name)
 }
 
 } // namespace ut_detail
-
-void traverse_test_tree(test_case const& tc, test_tree_visitor& V) { V.visit(tc); }
-
-namespace {
-
-// One entered suite of a walk: the children still to visit.
-struct suite_frame {
-    test_suite const* suite;
-    // The shuffled copy of the children, used while the random order is on.
-    std::vector<unit_id> shuffled;
-    bool in_stored_order;
-    std::size_t next;
-};
-
-} // namespace
-
-void traverse_test_tree(test_suite const& suite, test_tree_visitor& V)
-{
-    if (!V.test_suite_start(suite))
-        return;
-
-    // The entered suites live on a stack of their own rather than on the
-    // call stack, so that suites nested as deep as the registry allows need
-    // no more call stack than a flat tree.
-    std::vector<suite_frame> entered;
-    auto const enter = [&](test_suite const& ts) {
-        suite_frame frame{&ts, {}, runtime_config::random_seed() == 0, 0};
-        if (!frame.in_stored_order) {
-            frame.shuffled = ts.m_child_ids;
-            for (std::size_t i = 1; i < frame.shuffled.size(); ++i)
-                std::swap(frame.shuffled[i], frame.shuffled[static_cast<std::size_t>(std::rand()) % (i + 1)]);
-        }
-        entered.push_back(std::move(frame));
-    };
-
-    try {
-        enter(suite);
-        while (!entered.empty()) {
-            suite_frame& top = entered.back();
-            // Index rather than iterate: a visitor may add children meanwhile.
-            std::vector<unit_id> const& children = top.in_stored_order ? top.suite->m_child_ids : top.shuffled;
-            if (top.next == children.size()) {
-                test_suite const& finished = *top.suite;
-                entered.pop_back();
-                V.test_suite_finish(finished);
-                continue;
-            }
-
-            unit_id const id = children[top.next++];
-            if (id & 0xFFFF0000u) {
-                V.visit(framework::get<test_case>(id));
-            } else {
-                test_suite const& child = framework::get<test_suite>(id);
-                if (V.test_suite_start(child))
-                    enter(child);
-            }
-        }
-    } catch (test_aborted const&) {
-        // Every entered suite gets its finish as the abort leaves the walk,
-        // innermost first.
-        while (!entered.empty()) {
-            test_suite const& finished = *entered.back().suite;
-            entered.pop_back();
-            V.test_suite_finish(finished);
-        }
-        throw;
-    }
-}
-
-void traverse_test_tree(unit_id id, test_tree_visitor& V)
-{
-    if (id & 0xFFFF0000u)
-        traverse_test_tree(framework::get<test_case>(id), V);
-    else
-        traverse_test_tree(framework::get<test_suite>(id), V);
-}
-
 } // namespace unit_test
 } // namespace quort

@@ -1,9 +1,10 @@
 #include <quort/test/xml_log_formatter.hpp>
 
-#include <quort/test/build_info.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_suite.hpp>
-#include <quort/test/xml_printer.hpp>
+
+#include "detail/build_info.hpp"
+#include "detail/xml_printer.hpp"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include <quort/test/xml_printer.hpp>
+#include "detail/xml_printer.hpp"
 
-#include <quort/test/fixed_mapping.hpp>
+#include "detail/fixed_mapping.hpp"
 
 #include <ostream>
 

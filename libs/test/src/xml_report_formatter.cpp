@@ -2,7 +2,8 @@
 
 #include <quort/test/results_collector.hpp>
 #include <quort/test/unit_test_suite.hpp>
-#include <quort/test/xml_printer.hpp>
+
+#include "detail/xml_printer.hpp"
 
 #include <ostream>
 

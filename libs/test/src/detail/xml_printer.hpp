@@ -1,5 +1,5 @@
-#ifndef QUORT_TEST_XML_PRINTER_HPP
-#define QUORT_TEST_XML_PRINTER_HPP
+#ifndef QUORT_TEST_SRC_DETAIL_XML_PRINTER_HPP
+#define QUORT_TEST_SRC_DETAIL_XML_PRINTER_HPP
 
 #include <quort/test/basic_cstring.hpp>
 

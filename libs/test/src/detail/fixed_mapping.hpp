@@ -1,9 +1,10 @@
-#ifndef QUORT_TEST_FIXED_MAPPING_HPP
-#define QUORT_TEST_FIXED_MAPPING_HPP
+#ifndef QUORT_TEST_SRC_DETAIL_FIXED_MAPPING_HPP
+#define QUORT_TEST_SRC_DETAIL_FIXED_MAPPING_HPP
 
 #include <quort/test/basic_cstring.hpp>
 
 #include <cctype>
+#include <functional>
 #include <iterator>
 #include <tuple>
 #include <type_traits>
@@ -68,8 +69,6 @@ private:
 
 // A constant table: built once from key/value pairs and a default value, then
 // only looked up. An absent key gives the default, never an error.
-// std::less comes with <string> (by way of basic_cstring.hpp); <functional>
-// would more than double the cost of this header.
 template <typename Key, typename Value, typename Compare = std::less<Key>>
 class fixed_mapping {
 public:
@@ -88,19 +87,19 @@ public:
 
     Value const& operator[](Key const& key) const
     {
-        auto const found = detail::lower_bound(m_entries.begin(), m_entries.end(), key, p1());
+        auto const found = detail::lower_bound(m_entries.begin(), m_entries.end(), key, entry_before_key());
         return found == m_entries.end() || Compare()(key, found->first) ? m_default : found->second;
     }
 
 private:
     // Entry against key, for the lookup.
-    struct p1 {
+    struct entry_before_key {
         bool operator()(entry_type const& entry, Key const& key) const { return m_less(entry.first, key); }
         Compare m_less;
     };
 
     // Entry against entry, for the sort.
-    struct p2 {
+    struct entry_before_entry {
         bool operator()(entry_type const& x, entry_type const& y) const { return m_less(x.first, y.first); }
         Compare m_less;
     };
@@ -114,12 +113,11 @@ private:
             append(rest...);
     }
 
-    // An insertion sort: the tables are short, and <algorithm> would weigh on
-    // the compile time of every test file.
+    // An insertion sort: the tables are short.
     void sort_entries()
     {
         for (std::size_t i = 1; i < m_entries.size(); ++i)
-            for (std::size_t j = i; j > 0 && p2()(m_entries[j], m_entries[j - 1]); --j)
+            for (std::size_t j = i; j > 0 && entry_before_entry()(m_entries[j], m_entries[j - 1]); --j)
                 std::swap(m_entries[j], m_entries[j - 1]);
     }
 

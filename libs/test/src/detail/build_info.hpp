@@ -1,5 +1,5 @@
-#ifndef QUORT_TEST_BUILD_INFO_HPP
-#define QUORT_TEST_BUILD_INFO_HPP
+#ifndef QUORT_TEST_SRC_DETAIL_BUILD_INFO_HPP
+#define QUORT_TEST_SRC_DETAIL_BUILD_INFO_HPP
 
 #include <quort/test/basic_cstring.hpp>
 

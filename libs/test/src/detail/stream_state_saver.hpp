@@ -1,7 +1,7 @@
-#ifndef QUORT_TEST_STREAM_STATE_SAVER_HPP
-#define QUORT_TEST_STREAM_STATE_SAVER_HPP
+#ifndef QUORT_TEST_SRC_DETAIL_STREAM_STATE_SAVER_HPP
+#define QUORT_TEST_SRC_DETAIL_STREAM_STATE_SAVER_HPP
 
-#include <quort/test/singleton.hpp>
+#include <quort/test/detail/noncopyable.hpp>
 
 #include <ios>
 

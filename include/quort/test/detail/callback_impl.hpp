@@ -1,0 +1,43 @@
+#ifndef QUORT_TEST_DETAIL_CALLBACK_IMPL_HPP
+#define QUORT_TEST_DETAIL_CALLBACK_IMPL_HPP
+
+#include <type_traits>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// The result type of callbacks whose body returns nothing.
+struct unused {};
+
+template <typename R>
+class callback0_impl {
+public:
+    virtual ~callback0_impl() = default;
+    virtual R invoke() = 0;
+};
+
+template <typename R, typename F>
+class callback0_impl_t : public callback0_impl<R> {
+public:
+    explicit callback0_impl_t(F const& f) : m_functor(f) {}
+
+    R invoke() override
+    {
+        if constexpr (std::is_same<R, unused>::value) {
+            m_functor();
+            return unused();
+        } else {
+            return m_functor();
+        }
+    }
+
+private:
+    F m_functor;
+};
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

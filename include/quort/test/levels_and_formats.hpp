@@ -1,0 +1,32 @@
+#ifndef QUORT_TEST_LEVELS_AND_FORMATS_HPP
+#define QUORT_TEST_LEVELS_AND_FORMATS_HPP
+
+namespace quort {
+namespace unit_test {
+
+// Each enumeration holds any int, so that a setting outside its words can be
+// passed and ignored.
+
+// The levels of the log's threshold, lowest first.
+enum log_level : int {
+    ll_invalid = -1,
+    ll_success = 0,
+    ll_test_suite = 1,
+    ll_message = 2,
+    ll_warning = 3,
+    ll_error = 4,
+    ll_cpp_exception = 5,
+    ll_system_error = 6,
+    ll_fatal_error = 7,
+    ll_nothing = 8
+};
+
+enum report_level : int { rl_confirm = 0, rl_short = 1, rl_detailed = 2, rl_no = 3, rl_invalid = 4 };
+
+// The formats of the log and of the report.
+enum output_format : int { of_clf = 0, of_xml = 1 };
+
+} // namespace unit_test
+} // namespace quort
+
+#endif

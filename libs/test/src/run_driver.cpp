@@ -1,0 +1,150 @@
+#include <quort/test/framework.hpp>
+#include <quort/test/test_observer.hpp>
+#include <quort/test/test_tools.hpp>
+#include <quort/test/test_tree_visitor.hpp>
+#include <quort/test/unit_test_monitor.hpp>
+#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/unit_test_suite.hpp>
+#include <quort/test/wrap_stringstream.hpp>
+
+#include "detail/library_check_file.hpp"
+#include "detail/observer_list.hpp"
+#include "detail/registry.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+namespace quort {
+namespace unit_test {
+
+namespace {
+
+using ut_detail::notify_observers;
+
+// The running test case, held directly so that the checks in it need no
+// look-up by id; null outside test cases.
+test_case const* s_current_case = nullptr;
+bool s_run_in_progress = false;
+
+// The walk of a run: sends the unit events and runs each test case under the
+// unit test monitor.
+class run_visitor : public test_tree_visitor {
+public:
+    void visit(test_case const& tc) override
+    {
+        if (!tc.check_dependencies()) {
+            notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
+            return;
+        }
+
+        notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
+
+        // The testing time is processor time, not the time on the clock.
+        std::clock_t const start = std::clock();
+        test_case const* const previous_case = s_current_case;
+        s_current_case = &tc;
+
+        unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
+
+        unsigned long const elapsed =
+            static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
+        bool const critical = result <= unit_test_monitor_t::mr_fatal_error;
+
+        if (critical)
+            notify_observers([](test_observer& to) { to.test_aborted(); });
+
+        notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
+
+        s_current_case = previous_case;
+
+        if (critical)
+            throw test_aborted();
+    }
+
+    bool test_suite_start(test_suite const& ts) override
+    {
+        if (!ts.check_dependencies()) {
+            notify_observers([&](test_observer& to) { to.test_unit_skipped(ts); });
+            return false;
+        }
+
+        notify_observers([&](test_observer& to) { to.test_unit_start(ts); });
+        return true;
+    }
+
+    void test_suite_finish(test_suite const& ts) override
+    {
+        notify_observers([&](test_observer& to) { to.test_unit_finish(ts, 0); });
+    }
+};
+
+// A random seed setting of 1 asks for a seed from the time. The seed is
+// logged as a message, so that a failing order can be run again.
+void seed_random_order(unsigned int setting)
+{
+    unsigned int const seed = setting == 1 ? static_cast<unsigned int>(std::time(nullptr)) : setting;
+    wrap_stringstream message;
+    message << "Test cases order is shuffled using seed: ";
+    if (setting == 1)
+        message << seed;
+    else
+        message << static_cast<std::int32_t>(seed);
+    test_tools::tt_detail::check_impl(test_tools::predicate_result(false), message,
+                                      ut_detail::library_check_file(ut_detail::library_component::framework),
+                                      __LINE__, test_tools::tt_detail::tl_warn, test_tools::tt_detail::ct_message,
+                                      0);
+    std::srand(seed);
+}
+
+} // namespace
+
+namespace framework {
+
+test_case const& current_test_case()
+{
+    if (!s_current_case)
+        throw std::logic_error("No test case is running");
+    return *s_current_case;
+}
+
+void run(unit_id id, bool continue_run)
+{
+    if (id == invalid_unit_id)
+        id = ut_detail::master_suite_id();
+    // Kept word for word from earlier versions, though it says the opposite
+    // of what went wrong: nothing was initialised.
+    if (id == invalid_unit_id)
+        throw std::logic_error("Test unit is initialized");
+
+    test_case_counter cases;
+    traverse_test_tree(id, cases);
+
+    bool const announce = !continue_run || !s_run_in_progress;
+    bool const was_in_progress = s_run_in_progress;
+    s_run_in_progress = true;
+
+    if (announce)
+        notify_observers([&](test_observer& to) { to.test_start(cases.count); });
+
+    if (unsigned int const setting = runtime_config::random_seed())
+        seed_random_order(setting);
+
+    run_visitor runner;
+    try {
+        traverse_test_tree(id, runner);
+    } catch (test_aborted const&) {
+    }
+
+    if (announce)
+        notify_observers([](test_observer& to) { to.test_finish(); });
+
+    s_run_in_progress = was_in_progress;
+}
+
+void run(test_unit const* tu, bool continue_run) { run(tu->id, continue_run); }
+
+} // namespace framework
+} // namespace unit_test
+} // namespace quort

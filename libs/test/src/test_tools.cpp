@@ -1,1 +1,0 @@
-#include <quort/test/impl/test_tools.ipp>
