@@ -134,18 +134,20 @@ else()
   file(RENAME ${written} ${unapproved_file})
   file(RELATIVE_PATH shown_approved ${SOURCE_ROOT} ${approved_file})
   file(RELATIVE_PATH shown_unapproved ${SOURCE_ROOT} ${unapproved_file})
-  set(compared_with ${approved_file})
-  if(NOT EXISTS ${approved_file})
+  if(EXISTS ${approved_file})
+    set(compared_with ${approved_file})
+    set(problem "the output differs from ${shown_approved}")
+  else()
     set(compared_with /dev/null)
-    set(shown_approved "${shown_approved} (missing)")
+    set(problem "there is no baseline ${shown_approved}")
   endif()
   # Straight to the test's output, so that every blank and line end shows as
   # the program wrote it.
   find_program(DIFF diff REQUIRED)
   execute_process(COMMAND ${DIFF} -u --label ${shown_approved} --label ${shown_unapproved}
     ${compared_with} ${unapproved_file})
-  message(SEND_ERROR "the output differs from ${shown_approved}; it is in ${shown_unapproved}. "
-    "After review, approve it with: tools/approve.sh ${shown_unapproved}")
+  message(SEND_ERROR "${problem}; the output is in ${shown_unapproved}. After review, approve it with "
+    "tools/approve.sh ${shown_unapproved}")
 endif()
 
 function(check_xml what text)
