@@ -1,25 +1,60 @@
-# Whole-program tests: a real test program run as a child process, with its
-# standard output, standard error and exit code compared against files.
+# Whole-program tests: a real test program run as a child process, its exit
+# code, standard output and standard error compared with an approved
+# baseline.
 #
 # quort_program(NAME <target> SOURCES <files...> [LIBRARY <target>])
 #   builds a test program (linked with quort::test_exec_monitor by default).
 #
-# quort_program_test(NAME <test> PROGRAM <target> EXPECT <prefix>
+# quort_program_test(NAME <test> PROGRAM <target> BASELINE <run>
 #                    [ARGS <args...>] [ENV <VAR=value...>] [XML_STDOUT] [XML_STDERR]
-#                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED] [REPLACE <regex> <replacement> ...])
-#   runs the program and compares what it wrote with <prefix>.out (standard
-#   output), <prefix>.err (standard error) and <prefix>.code (exit code), kept
-#   next to the program's sources unless <prefix> is absolute. XML_STDOUT /
+#                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED] [REPLACE <regex> <replacement> ...]
+#                    [REPLACE_TEXT_OF <file> <marker> ...])
+#   runs the program and compares what came out with
+#   baselines/<run>.approved.txt next to the program's sources. XML_STDOUT /
 #   XML_STDERR also check that the stream is a well-formed XML document.
 #   STDOUT_TO_FULL_DEVICE runs the program with standard output on /dev/full,
-#   STDOUT_CLOSED with it closed; nothing is captured from it then. REPLACE
-#   pairs are applied to both streams before the comparison, for output that
-#   differs between machines.
+#   STDOUT_CLOSED with it closed; nothing is captured from it then.
+#
+# Baseline format. Three sections, each opened by a marker line that starts
+# with "==== " and says how many lines follow:
+#
+#   ==== exit code: 201
+#   ==== standard output: 2 lines
+#   Running 2 test cases...
+#   tree.cpp(42): error in "fails": check 1 + 1 == 3 failed
+#   ==== standard error: 1 line, the last without a newline
+#   <TestResult><TestSuite name="Hostile" result="failed" ...></TestResult>
+#
+# The exit code's section is its marker alone: the number the program
+# exited with, or the text CMake gives for a program killed by a signal. A
+# stream's marker ends in "empty" (nothing written), "1 line", "<n> lines"
+# or "not captured". A stream whose last line has no newline gets ", the
+# last without a newline", and the newline that closes that line in the file
+# is not part of the output. Since lines are counted, a line of output that
+# looks like a marker is just a line: any text without NUL bytes can be read
+# back exactly from its section.
+#
+# Normalisation, the same for every run, in this order:
+#   1. REPLACE_TEXT_OF: every occurrence of the exact contents of <file>
+#      becomes <marker> (for texts too long for an argument or a regex);
+#   2. the absolute path of the source tree followed by "/" is dropped;
+#   3. the line of a library check, "test/impl/<name>(123)" and
+#      file="test/impl/<name>" line="123", becomes "#";
+#   4. the testing time "; testing time: 123ms" (or "mks") is dropped, and
+#      <TestingTime>123</TestingTime> shows "#";
+#   5. the run's REPLACE pairs, regex and replacement, in the order given.
+#
+# A mismatch prints a unified diff between the baseline and the output, and
+# writes the output as baselines/<run>.unapproved.txt beside the baseline (a
+# missing baseline is a mismatch with an empty one). Review it, then promote
+# it with tools/approve.sh. A run that matches removes its stale unapproved
+# file.
 #
 # With QUORT_MEMCHECK on, every run is declared a second time, as the test
 # memcheck.<test> labelled memcheck, under QUORT_MEMCHECK_COMMAND: it passes
-# when the outputs match and the checker reports no error. A file named by
-# QUORT_MEMCHECK_SUPPRESSIONS holds the findings it is not to count.
+# when the outputs match the same baseline and the checker reports no error.
+# A file named by QUORT_MEMCHECK_SUPPRESSIONS holds the findings it is not to
+# count.
 
 set(QUORT_RUN_PROGRAM_TEST ${CMAKE_CURRENT_LIST_DIR}/run_program_test.cmake)
 
@@ -40,10 +75,15 @@ function(quort_program)
 endfunction()
 
 function(quort_program_test)
-  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED" "NAME;PROGRAM;EXPECT"
-    "ARGS;ENV;REPLACE" ${ARGN})
-  if(NOT IS_ABSOLUTE ${P_EXPECT})
-    set(P_EXPECT ${CMAKE_CURRENT_SOURCE_DIR}/${P_EXPECT})
+  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED" "NAME;PROGRAM;BASELINE"
+    "ARGS;ENV;REPLACE;REPLACE_TEXT_OF" ${ARGN})
+  foreach(required NAME PROGRAM BASELINE)
+    if(NOT P_${required})
+      message(FATAL_ERROR "quort_program_test: ${required} is missing")
+    endif()
+  endforeach()
+  if(P_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "quort_program_test(${P_NAME}): unknown arguments ${P_UNPARSED_ARGUMENTS}")
   endif()
   set(stdout capture)
   if(P_STDOUT_TO_FULL_DEVICE)
@@ -54,6 +94,7 @@ function(quort_program_test)
   string(REPLACE ";" "\\;" args "${P_ARGS}")
   string(REPLACE ";" "\\;" env "${P_ENV}")
   string(REPLACE ";" "\\;" replace "${P_REPLACE}")
+  string(REPLACE ";" "\\;" replace_text_of "${P_REPLACE_TEXT_OF}")
 
   set(memcheck "${QUORT_MEMCHECK_COMMAND}")
   if(QUORT_MEMCHECK_SUPPRESSIONS)
@@ -78,9 +119,10 @@ function(quort_program_test)
         -DARGS=${args}
         -DENV=${env}
         -DREPLACE=${replace}
+        -DREPLACE_TEXT_OF=${replace_text_of}
         -DWRAPPER=${wrapper}
         -DSTDOUT=${stdout}
-        -DEXPECT=${P_EXPECT}
+        -DBASELINE=${CMAKE_CURRENT_SOURCE_DIR}/baselines/${P_BASELINE}
         -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}
         -DXML_STDOUT=${P_XML_STDOUT}
         -DXML_STDERR=${P_XML_STDERR}

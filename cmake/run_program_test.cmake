@@ -1,10 +1,10 @@
-# Runs one test program and compares its standard output, standard error and
-# exit code with the expected files. Only what truly varies between runs is
-# normalised: processor times (dropped from the human-readable log, shown as
-# # in XML), the absolute path of the source tree, and the source lines of
-# the library's own checks (shown as #).
+# Runs one test program and compares its exit code, standard output and
+# standard error with the approved baseline <BASELINE>.approved.txt. The
+# format and the normalisation are described in program_test.cmake.
 
-foreach(var PROGRAM EXPECT SOURCE_ROOT)
+cmake_minimum_required(VERSION 3.16)
+
+foreach(var PROGRAM BASELINE SOURCE_ROOT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_program_test: ${var} is not set")
   endif()
@@ -26,7 +26,13 @@ if(ENV)
 endif()
 
 set(actual_out "")
-if(STDOUT STREQUAL "full")
+if(STDOUT STREQUAL "capture")
+  execute_process(COMMAND ${command}
+    INPUT_FILE /dev/null
+    OUTPUT_VARIABLE actual_out
+    ERROR_VARIABLE actual_err
+    RESULT_VARIABLE actual_code)
+elseif(STDOUT STREQUAL "full")
   execute_process(COMMAND ${command}
     INPUT_FILE /dev/null
     OUTPUT_FILE /dev/full
@@ -35,7 +41,6 @@ if(STDOUT STREQUAL "full")
 else()
   execute_process(COMMAND ${command}
     INPUT_FILE /dev/null
-    OUTPUT_VARIABLE actual_out
     ERROR_VARIABLE actual_err
     RESULT_VARIABLE actual_code)
 endif()
@@ -47,44 +52,103 @@ if(WRAPPER)
   endif()
 endif()
 
+# Only what truly varies between runs and machines is normalised.
 function(normalise var)
   set(text "${${var}}")
+  set(pairs ${REPLACE_TEXT_OF})
+  list(LENGTH pairs count)
+  while(count GREATER 1)
+    list(POP_FRONT pairs file marker)
+    file(READ ${file} masked)
+    string(REPLACE "${masked}" "${marker}" text "${text}")
+    math(EXPR count "${count} - 2")
+  endwhile()
   string(REPLACE "${SOURCE_ROOT}/" "" text "${text}")
   # The library's own checks carry the line of a library source; keep the
-  # expected outputs independent of edits there.
+  # baselines independent of edits there.
   string(REGEX REPLACE "(test/impl/[a-z_]+)\\(([0-9]+)\\)" "\\1(#)" text "${text}")
   string(REGEX REPLACE "(file=\"test/impl/[a-z_]+\" line=\")[0-9]+\"" "\\1#\"" text "${text}")
   # A case that took no measurable time shows none, so the time goes whole.
   string(REGEX REPLACE "; testing time: [0-9]+(ms|mks)" "" text "${text}")
   string(REGEX REPLACE "<TestingTime>[0-9]+</TestingTime>" "<TestingTime>#</TestingTime>" text "${text}")
-  list(LENGTH REPLACE count)
+  set(pairs ${REPLACE})
+  list(LENGTH pairs count)
   while(count GREATER 1)
-    list(POP_FRONT REPLACE regex replacement)
+    list(POP_FRONT pairs regex replacement)
     string(REGEX REPLACE "${regex}" "${replacement}" text "${text}")
     math(EXPR count "${count} - 2")
   endwhile()
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
-normalise(actual_out)
-normalise(actual_err)
-
-function(compare what actual expected_file)
-  if(NOT EXISTS ${expected_file})
-    message(SEND_ERROR "missing expected file ${expected_file}; ${what} was:\n${actual}")
+# One section of the baseline: its marker line, then the text, whose last
+# line is closed with a newline if it has none.
+function(section var title text)
+  string(LENGTH "${text}" length)
+  if(length EQUAL 0)
+    set(${var} "==== ${title}: empty\n" PARENT_SCOPE)
     return()
   endif()
-  file(READ ${expected_file} expected)
-  if(NOT actual STREQUAL expected)
-    string(REPLACE "\n" "\\n\n" shown_actual "${actual}")
-    string(REPLACE "\n" "\\n\n" shown_expected "${expected}")
-    message(SEND_ERROR "${what} differs from ${expected_file}\n--- expected ---\n${shown_expected}\n--- actual ---\n${shown_actual}\n---")
+  string(REPLACE "\n" "" without_newlines "${text}")
+  string(LENGTH "${without_newlines}" shorter)
+  math(EXPR lines "${length} - ${shorter}")
+  set(ending "")
+  math(EXPR last_index "${length} - 1")
+  string(SUBSTRING "${text}" ${last_index} 1 last)
+  if(NOT last STREQUAL "\n")
+    math(EXPR lines "${lines} + 1")
+    set(ending ", the last without a newline")
+    string(APPEND text "\n")
   endif()
+  set(unit lines)
+  if(lines EQUAL 1)
+    set(unit line)
+  endif()
+  set(${var} "==== ${title}: ${lines} ${unit}${ending}\n${text}" PARENT_SCOPE)
 endfunction()
 
-compare("standard output" "${actual_out}" ${EXPECT}.out)
-compare("standard error" "${actual_err}" ${EXPECT}.err)
-compare("exit code" "${actual_code}\n" ${EXPECT}.code)
+normalise(actual_err)
+section(err_section "standard error" "${actual_err}")
+if(STDOUT STREQUAL "capture")
+  normalise(actual_out)
+  section(out_section "standard output" "${actual_out}")
+else()
+  set(out_section "==== standard output: not captured\n")
+endif()
+set(actual "==== exit code: ${actual_code}\n${out_section}${err_section}")
+
+set(approved_file ${BASELINE}.approved.txt)
+set(unapproved_file ${BASELINE}.unapproved.txt)
+set(approved "")
+if(EXISTS ${approved_file})
+  file(READ ${approved_file} approved)
+endif()
+
+if(actual STREQUAL approved)
+  file(REMOVE ${unapproved_file})
+else()
+  # Written beside the test's work and moved into place at once, since the
+  # memory-checked run of the same baseline may be writing it too.
+  set(written ${CMAKE_CURRENT_BINARY_DIR}/unapproved.txt)
+  file(WRITE ${written} "${actual}")
+  file(RENAME ${written} ${unapproved_file})
+  file(RELATIVE_PATH shown_approved ${SOURCE_ROOT} ${approved_file})
+  file(RELATIVE_PATH shown_unapproved ${SOURCE_ROOT} ${unapproved_file})
+  if(EXISTS ${approved_file})
+    set(compared_with ${approved_file})
+    set(problem "the output differs from ${shown_approved}")
+  else()
+    set(compared_with /dev/null)
+    set(problem "there is no baseline ${shown_approved}")
+  endif()
+  # Straight to the test's output, so that every blank and line end shows as
+  # the program wrote it.
+  find_program(DIFF diff REQUIRED)
+  execute_process(COMMAND ${DIFF} -u --label ${shown_approved} --label ${shown_unapproved}
+    ${compared_with} ${unapproved_file})
+  message(SEND_ERROR "${problem}; the output is in ${shown_unapproved}. After review, approve it with "
+    "tools/approve.sh ${shown_unapproved}")
+endif()
 
 function(check_xml what text)
   find_program(XMLLINT xmllint REQUIRED)

@@ -32,13 +32,14 @@ inline quort::unit_test::test_case* scripted_case(char const* name, case_script 
     });
 }
 
-// Runs a unit with the results collector listening, so its records are real.
-// The collector is registered once per test program.
+// Runs a unit with the results collector as the only observer, so its
+// records are real whatever ran before.
 inline void run_collecting(quort::unit_test::test_unit const& tu)
 {
-    static bool const registered = (quort::unit_test::framework::register_observer(quort::unit_test::results_collector), true);
-    (void)registered;
-    quort::unit_test::framework::run(&tu);
+    namespace fw = quort::unit_test::framework;
+    fw::reset_observers();
+    fw::register_observer(quort::unit_test::results_collector);
+    fw::run(&tu);
 }
 
 // True when a real XML parser accepts the text as a well-formed document.

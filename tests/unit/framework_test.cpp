@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,6 +245,39 @@ TEST_F(framework_run, nested_runs_announce_themselves_only_when_not_continued)
             expected.push_back(e);
         EXPECT_EQ(recorder.events, expected) << "continue_run " << continue_run;
     }
+}
+
+namespace {
+// Spins until the process has used 30 ms of processor time.
+void burn_30_ms_of_processor_time()
+{
+    std::clock_t const start = std::clock();
+    while (std::clock() - start < CLOCKS_PER_SEC * 30 / 1000) {
+    }
+}
+
+struct case_time_observer : recording_observer {
+    void test_unit_finish(test_unit const& tu, unsigned long elapsed) override
+    {
+        recording_observer::test_unit_finish(tu, elapsed);
+        if (tu.type == case_unit)
+            case_elapsed.push_back(elapsed);
+    }
+    std::vector<unsigned long> case_elapsed;
+};
+} // namespace
+
+// Only a lower bound: a loaded machine takes longer, never less.
+TEST_F(framework_run, a_case_finishes_with_its_processor_time_in_microseconds)
+{
+    case_time_observer timer;
+    framework::register_observer(timer);
+    test_case* tc = make_case("burns", &burn_30_ms_of_processor_time);
+
+    framework::run(tc);
+
+    ASSERT_EQ(timer.case_elapsed.size(), 1u);
+    EXPECT_GE(timer.case_elapsed.front(), 30000u);
 }
 
 namespace {

@@ -128,17 +128,21 @@ TEST_F(output_stream, an_unopenable_pattern_file_is_a_warning_not_a_failure)
     EXPECT_TRUE(r.passed());
 }
 
-TEST_F(output_stream, matches_lf_output_against_a_crlf_file)
+// Line ends of one carriage return and a line feed, and of runs of them:
+// "\r\r\n" and "\r\r\r\n".
+TEST_F(output_stream, matches_lf_output_against_carriage_returns_before_the_line_feeds)
 {
-    test_results const& r = run([] {
-        output_test_stream out(data_file("crlf_lines.pattern"));
-        out << "line one\nline two\n";
-        predicate_result const m = out.match_pattern();
-        EXPECT_TRUE(m.value()) << message_of(m);
-    });
+    for (char const* file : {"crlf_lines.pattern", "cr_runs.pattern"}) {
+        test_results const& r = run([file] {
+            output_test_stream out(data_file(file));
+            out << "line one\nline two\n";
+            predicate_result const m = out.match_pattern();
+            EXPECT_TRUE(m.value()) << file << ": " << message_of(m);
+        });
+        // The open itself is a passed check.
+        EXPECT_EQ(r.assertions_passed, 2u) << file;
+    }
     EXPECT_EQ(log_text.str(), "");
-    // The open itself is a passed check.
-    EXPECT_EQ(r.assertions_passed, 2u);
 }
 
 TEST_F(output_stream, a_mismatch_shows_both_sides_from_its_position)

@@ -470,6 +470,10 @@ TEST(close_at_tolerance, compares_relative_to_both_values)
     row const rows[] = {
         {100, 100.05, 0.1, true}, {100, 100.2, 0.1, false}, {0, 0, 0.1, true},  {0, 1e-300, 50, false},
         {inf, inf, 0.1, true},    {inf, 1, 0.1, false},     {nan, nan, 0.1, false}, {-1, 1, 300, true},
+        // Exactly on the tolerance, in values that binary floating point
+        // holds exactly: the difference is 50% of the smaller value, on
+        // either side, and 200% of both.
+        {2, 3, 50, true},         {3, 2, 50, true},         {-1, 1, 200, true},
     };
     for (row const& r : rows)
         EXPECT_EQ(close_at_tolerance(r.l, r.r, r.percent), r.close) << r.l << " " << r.r;

@@ -68,6 +68,8 @@ TEST(unit_test_monitor, grades_every_outcome_after_telling_the_observers)
     runtime_config::init(&argc, argv);
     ASSERT_TRUE(runtime_config::catch_sys_errors());
 
+    s_results.clear();
+    s_events.clear();
     test_case* driver = new test_case("driver", callback0<ut_detail::unused>(&grade_every_row));
     framework::reset_observers();
     framework::register_observer(s_recorder);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -218,48 +219,100 @@ TEST(traverse_test_tree, the_id_alone_decides_the_kind)
     EXPECT_EQ(v.calls, (std::vector<std::string>{"c", "start S", "finish S"}));
 }
 
-TEST(traverse_test_tree, a_seed_shuffles_a_copy_with_the_classic_draws)
+namespace {
+
+// A suite of six cases, c0 to c5, and what a traversal of it calls.
+test_suite* six_cases()
 {
     test_suite* S = new test_suite("shuffled");
-    std::vector<std::string> stored;
-    for (int i = 0; i < 6; ++i) {
-        stored.push_back("c" + std::to_string(i));
-        S->add(make_case(stored.back().c_str()));
-    }
+    for (int i = 0; i < 6; ++i)
+        S->add(make_case(("c" + std::to_string(i)).c_str()));
+    return S;
+}
+
+std::vector<std::string> traversal_of(test_suite const& S)
+{
+    order_visitor v;
+    traverse_test_tree(S, v);
+    return v.calls;
+}
+
+// Runs f with the random order on, then turns it off again.
+template <typename F>
+void with_random_order(F f)
+{
+    set_random_setting("--random=77");
+    f();
+    set_random_setting("--random=0");
+}
+
+} // namespace
+
+TEST(traverse_test_tree, a_seed_gives_the_same_permutation_of_the_children_every_time)
+{
+    test_suite const* S = six_cases();
+    std::vector<std::string> first, second;
+    with_random_order([&] {
+        for (unsigned seed : {1u, 77u, 4000000000u}) {
+            std::srand(seed);
+            first = traversal_of(*S);
+            std::srand(seed);
+            second = traversal_of(*S);
+            EXPECT_EQ(first, second) << "seed " << seed;
+
+            ASSERT_EQ(first.size(), 8u);
+            EXPECT_EQ(first.front(), "start shuffled");
+            EXPECT_EQ(first.back(), "finish shuffled");
+            std::vector<std::string> cases(first.begin() + 1, first.end() - 1);
+            std::sort(cases.begin(), cases.end());
+            EXPECT_EQ(cases, (std::vector<std::string>{"c0", "c1", "c2", "c3", "c4", "c5"})) << "seed " << seed;
+        }
+    });
+}
+
+// The order glibc's rand() gives after srand(77): its first draws are
+// 164215730, 618066554, 1684787909, 1344374482 and 1927109293, so the swaps
+// for i = 1 to 5 are with j = 0, 2, 1, 2 and 1.
+TEST(traverse_test_tree, seed_77_gives_a_fixed_order)
+{
+    test_suite const* S = six_cases();
+    with_random_order([&] {
+        std::srand(77);
+        EXPECT_EQ(traversal_of(*S), (std::vector<std::string>{"start shuffled", "c1", "c5", "c4", "c0", "c2", "c3",
+                                                               "finish shuffled"}));
+    });
+}
+
+// n children take n - 1 draws; a suite with one child takes none.
+TEST(traverse_test_tree, a_shuffle_draws_once_per_child_after_the_first)
+{
+    test_suite const* S = six_cases();
     test_suite* one = new test_suite("one");
     one->add(make_case("only"));
 
-    set_random_setting("--random=77");
-
-    std::vector<std::string> expected = stored;
     std::srand(77);
-    for (std::size_t i = 1; i < expected.size(); ++i)
-        std::swap(expected[i], expected[static_cast<std::size_t>(std::rand()) % (i + 1)]);
-    expected.insert(expected.begin(), "start shuffled");
-    expected.push_back("finish shuffled");
-    int const next_draw = std::rand();
+    std::vector<int> draws;
+    for (int i = 0; i < 6; ++i)
+        draws.push_back(std::rand());
 
-    std::srand(77);
-    order_visitor first;
-    traverse_test_tree(*S, first);
-    order_visitor single;
-    traverse_test_tree(*one, single);
-    int const draw_after = std::rand();
+    with_random_order([&] {
+        std::srand(77);
+        traversal_of(*one);
+        EXPECT_EQ(std::rand(), draws[0]) << "a suite with one child must draw nothing";
 
-    std::srand(77);
-    order_visitor second;
-    traverse_test_tree(*S, second);
+        std::srand(77);
+        traversal_of(*S);
+        EXPECT_EQ(std::rand(), draws[5]);
+    });
+}
 
-    set_random_setting("--random=0");
-
-    EXPECT_EQ(first.calls, expected);
-    EXPECT_EQ(second.calls, expected);
-    EXPECT_EQ(draw_after, next_draw) << "a suite with one child must draw nothing";
-
-    order_visitor stored_order;
-    traverse_test_tree(*S, stored_order);
-    expected = stored;
-    expected.insert(expected.begin(), "start shuffled");
-    expected.push_back("finish shuffled");
-    EXPECT_EQ(stored_order.calls, expected) << "the suite itself is never reordered";
+TEST(traverse_test_tree, the_suite_itself_is_never_reordered)
+{
+    test_suite const* S = six_cases();
+    with_random_order([&] {
+        std::srand(77);
+        traversal_of(*S);
+    });
+    EXPECT_EQ(traversal_of(*S), (std::vector<std::string>{"start shuffled", "c0", "c1", "c2", "c3", "c4", "c5",
+                                                           "finish shuffled"}));
 }

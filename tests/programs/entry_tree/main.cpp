@@ -3,17 +3,14 @@
 //   violation - "before", "access violation", "after"
 //   timeout   - "before", "spins" (time limit 1 s), "after"
 //   overflow  - "before", "stack overflow", "after"
-//   shuffled  - six cases in a suite, each checking that it runs at the
-//               place the random order gives it
+//   shuffled  - six cases in a suite, "one" to "six", each writing its name
+//               as a message, so that the log shows the run order
 #include "../../support/deliberate_faults.hpp"
 
 #include <quort/test/unit_test.hpp>
 
-#include <cstdlib>
 #include <cstring>
-#include <numeric>
-#include <utility>
-#include <vector>
+#include <initializer_list>
 
 using namespace quort::unit_test;
 
@@ -37,49 +34,13 @@ test_suite* between(char const* name, void (*body)(), unsigned timeout)
     return master;
 }
 
-// The order the run must take: the stored order, or with a seed the shuffle
-// of the children over the C generator, with one draw per child after the
-// first. The master suite has a single child, so it draws nothing.
-unsigned const s_case_count = 6;
-unsigned s_next_place = 0;
-bool s_order_changed = false;
-
-std::vector<unsigned> run_order(unsigned seed)
-{
-    std::vector<unsigned> order(s_case_count);
-    std::iota(order.begin(), order.end(), 0u);
-    if (seed != 0) {
-        std::srand(seed);
-        for (unsigned i = 1; i < s_case_count; ++i)
-            std::swap(order[i], order[static_cast<unsigned>(std::rand()) % (i + 1)]);
-    }
-    return order;
-}
-
-struct runs_in_place {
-    unsigned m_place;
-
-    void operator()() const
-    {
-        QUORT_CHECK_EQUAL(s_next_place, m_place);
-        ++s_next_place;
-        QUORT_CHECK(runtime_config::random_seed() == 0 || s_order_changed);
-    }
-};
+void says_its_name() { QUORT_MESSAGE(framework::current_test_case().name); }
 
 test_suite* shuffled()
 {
-    std::vector<unsigned> const order = run_order(runtime_config::random_seed());
-    std::vector<unsigned> place(s_case_count);
-    for (unsigned i = 0; i < s_case_count; ++i) {
-        place[order[i]] = i;
-        s_order_changed = s_order_changed || order[i] != i;
-    }
-
     test_suite* suite = new test_suite("shuffled");
-    char const* const names[s_case_count] = {"one", "two", "three", "four", "five", "six"};
-    for (unsigned i = 0; i < s_case_count; ++i)
-        suite->add(new test_case(names[i], callback0<ut_detail::unused>(runs_in_place{place[i]})));
+    for (char const* name : {"one", "two", "three", "four", "five", "six"})
+        suite->add(make_case(name, &says_its_name));
 
     test_suite* master = new test_suite("Tree");
     master->add(suite);
