@@ -1,6 +1,6 @@
 // Every check macro failing once at each of its levels, to show what each
 // failure prints (docs/checks.md quotes this program's log). Run it with
-// --log_level=warning to see the warnings too. Each case ends with the
+// --log_level=message to see the warnings and messages too. Each case ends with the
 // critical form, which stops the case.
 #include <quort/test/unit_test.hpp>
 
@@ -82,14 +82,18 @@ QUORT_AUTO_TEST_CASE(bitwise_equal)
     QUORT_REQUIRE_BITWISE_EQUAL(0xF0u, 0xFFu);
 }
 
-QUORT_AUTO_TEST_CASE(throw_)
+QUORT_AUTO_TEST_CASE(throw_check)
 {
     QUORT_WARN_THROW(throws_nothing(), std::exception);
-    QUORT_CHECK_THROW(throws_range_error(), std::logic_error);
+    QUORT_CHECK_THROW(throws_nothing(), std::logic_error);
     QUORT_REQUIRE_THROW(throws_nothing(), std::runtime_error);
 }
 
-QUORT_AUTO_TEST_CASE(no_throw)
+// An exception of another type than the one expected goes on through the
+// check and ends the case, like any exception the case lets out.
+QUORT_AUTO_TEST_CASE(throw_of_another_type) { QUORT_CHECK_THROW(throws_range_error(), std::logic_error); }
+
+QUORT_AUTO_TEST_CASE(no_throw_check)
 {
     QUORT_WARN_NO_THROW(throws_range_error());
     QUORT_CHECK_NO_THROW(throw 42);
@@ -100,7 +104,6 @@ QUORT_AUTO_TEST_CASE(message_error_and_fail)
 {
     QUORT_MESSAGE("about to fail on purpose, " << s_three << " times");
     QUORT_ERROR("an error, and the case goes on");
-    QUORT_CHECKPOINT("before the exception");
     QUORT_FAIL("a failure that ends the case");
 }
 

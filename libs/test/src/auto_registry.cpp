@@ -18,7 +18,7 @@ namespace ut_detail {
 
 namespace {
 
-// A unit registered at namespace scope, kept until it joins a master suite.
+// A unit registered at namespace scope.
 struct registered_unit {
     std::string name;
     bool is_suite;
@@ -187,7 +187,7 @@ bool has_registered_test_case() { return holds_test_case(registry().root); }
 
 void join_registered_units(test_suite& master)
 {
-    registered_unit& root = registry().root;
+    registered_unit const& root = registry().root;
     if (root.children.empty())
         return;
 
@@ -196,7 +196,6 @@ void join_registered_units(test_suite& master)
     std::vector<pending_dependency> dependencies;
     for (auto const& child : root.children)
         master.add(build(*child, top, child->name, dependencies), child->settings.expected_failures, 0);
-    root.children.clear();
 
     if (dependencies.empty())
         return;

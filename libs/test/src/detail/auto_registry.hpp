@@ -7,14 +7,13 @@ namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
-// True when a test case was registered at namespace scope and has not yet
-// joined a master suite.
+// True when a test case was registered at namespace scope.
 bool has_registered_test_case();
 
-// Builds the units registered at namespace scope and adds them to the master
-// suite, after what it holds; then gives every unit its suite's defaults and
-// resolves the dependencies by path. Throws setup_error for a path that names
-// no unit. The registered units join one master suite only.
+// Builds the units registered at namespace scope, each with its suite's
+// defaults where it sets none, and adds them to the master suite, after what
+// it holds; then resolves their dependencies by path. Throws setup_error for
+// a path that names no unit. Each call builds the units anew.
 void join_registered_units(test_suite& master);
 
 } // namespace ut_detail
