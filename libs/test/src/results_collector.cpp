@@ -62,10 +62,12 @@ struct collected_results {
     unit_id m_counting_id = invalid_unit_id;
     test_results* m_counting = nullptr;
     // The unit the run started with, which counts the checks made outside
-    // any test case (in a global fixture, say); invalid until it starts.
+    // any test case (in a global fixture, say); invalid until it starts and
+    // once the run has finished.
     unit_id m_run_root_id = invalid_unit_id;
-    // Checks made outside any test case before the run's first unit started
-    // (in init_unit_test_suite, say), added to its record when it does.
+    // Checks made outside any test case while no run unit has started (in
+    // init_unit_test_suite, say), added to the record of the next run's
+    // first unit when it starts.
     counter_type m_outside_passed = 0;
     counter_type m_outside_failed = 0;
 };
@@ -129,7 +131,8 @@ void results_collector_t::test_start(counter_type)
     collected.m_run_root_id = invalid_unit_id;
 }
 
-void results_collector_t::test_finish() {}
+// Checks made between runs count for the next one.
+void results_collector_t::test_finish() { s_collected.get().m_run_root_id = invalid_unit_id; }
 
 void results_collector_t::test_aborted() {}
 

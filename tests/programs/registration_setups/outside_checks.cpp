@@ -13,7 +13,11 @@ struct checking_fixture {
         QUORT_CHECK(!s_false);
         QUORT_CHECK_MESSAGE(s_false, "the fixture's check fails");
     }
-    ~checking_fixture() { QUORT_WARN(s_false); }
+    ~checking_fixture()
+    {
+        QUORT_CHECK(!s_false);
+        QUORT_WARN(s_false);
+    }
 };
 
 void passes() { QUORT_CHECK(true); }
