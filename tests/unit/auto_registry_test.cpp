@@ -27,6 +27,21 @@ QUORT_AUTO_TEST_SUITE(outer)
 QUORT_AUTO_TEST_CASE(reopened) {}
 QUORT_AUTO_TEST_SUITE_END()
 
+namespace user_space {
+QUORT_AUTO_TEST_SUITE(in_named_namespace)
+QUORT_AUTO_TEST_CASE(inside) {}
+QUORT_AUTO_TEST_SUITE_END()
+} // namespace user_space
+
+namespace {
+struct some_fixture {
+    int value = 1;
+};
+QUORT_FIXTURE_TEST_SUITE(in_unnamed_namespace, some_fixture, ut::label("fixture"))
+QUORT_AUTO_TEST_CASE(inside) { (void)value; }
+QUORT_AUTO_TEST_SUITE_END()
+} // namespace
+
 QUORT_AUTO_TEST_CASE(last) {}
 
 namespace {
@@ -90,5 +105,9 @@ TEST(auto_registry, registered_units_join_after_the_master_suites_own_units)
               "    suite inner timeout=7 label=slow expected_failures=1 disabled\n"
               "      case switched_off timeout=7 label=slow expected_failures=1 disabled\n"
               "    case reopened timeout=7 label=slow\n"
+              "  suite in_named_namespace\n"
+              "    case inside\n"
+              "  suite in_unnamed_namespace label=fixture\n"
+              "    case inside label=fixture\n"
               "  case last\n");
 }
