@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace ut = quort::unit_test;
 
 QUORT_AUTO_TEST_CASE(first) {}
@@ -39,6 +41,8 @@ struct some_fixture {
 };
 QUORT_FIXTURE_TEST_SUITE(in_unnamed_namespace, some_fixture, ut::label("fixture"))
 QUORT_AUTO_TEST_CASE(inside) { (void)value; }
+// Named like a function of the C library.
+QUORT_AUTO_TEST_CASE(close) {}
 QUORT_AUTO_TEST_SUITE_END()
 } // namespace
 
@@ -109,5 +113,6 @@ TEST(auto_registry, registered_units_join_after_the_master_suites_own_units)
               "    case inside\n"
               "  suite in_unnamed_namespace label=fixture\n"
               "    case inside label=fixture\n"
+              "    case close label=fixture\n"
               "  case last\n");
 }

@@ -13,7 +13,9 @@
 //   QUORT_GLOBAL_FIXTURE(logging_setup);
 //
 // A suite is a namespace of the same name, so its cases may reuse names of
-// other suites' cases. A case's class derives from its fixture; each run of
+// other suites' cases. A case's class bears the case's name; the macros
+// refer to it in ways that pass over functions of that name, so a case may
+// be named like one (POSIX's close, say). A case's class derives from its fixture; each run of
 // the case builds a fresh fixture before the body and destroys it after,
 // inside the monitored call.
 #include <quort/test/callback.hpp>
@@ -43,7 +45,7 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
     };                                                                                                                \
     }                                                                                                                 \
     static ::quort::unit_test::ut_detail::auto_case_registrar const QUORT_REG_CAT_(quort_case_registrar_, name)(     \
-        #name, ::quort::unit_test::ut_detail::case_body<name>(), {__VA_ARGS__});                                      \
+        #name, ::quort::unit_test::ut_detail::case_body<struct name>(), {__VA_ARGS__});                               \
     void name::quort_test_body()
 
 #define QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_(macro, name, F)                                                   \
