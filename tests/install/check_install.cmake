@@ -19,6 +19,8 @@ run(${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
 foreach(library unit_test_framework test_exec_monitor)
   run(${CONSUMER_BUILD}/${library}_user)
 endforeach()
+# Defines no init_unit_test_suite: the archive supplies it.
+run(${CONSUMER_BUILD}/registration_user)
 
 # pkg-config finds the prefix from where its files are, whatever prefix the
 # build was configured with, and leaves the language standard to the user.
@@ -46,4 +48,10 @@ foreach(library unit_test_framework test_exec_monitor)
   set(program ${CONSUMER_BUILD}/pkg_config_${library})
   run(${CXX} -std=c++${CXX_STANDARD} ${sanitize_flags} ${CONSUMER_SOURCE}/${library}_user.cpp ${pc_flags} -o ${program})
   run(${program})
+  if(library STREQUAL "unit_test_framework")
+    set(program ${CONSUMER_BUILD}/pkg_config_registration)
+    run(${CXX} -std=c++${CXX_STANDARD} ${sanitize_flags} ${CONSUMER_SOURCE}/registration_user.cpp ${pc_flags}
+        -o ${program})
+    run(${program})
+  endif()
 endforeach()

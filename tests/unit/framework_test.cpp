@@ -214,6 +214,27 @@ TEST_F(framework_run, units_whose_dependencies_did_not_pass_are_skipped)
     EXPECT_EQ(results(master).result_code(), 201);
 }
 
+TEST_F(framework_run, disabled_units_are_skipped_without_running)
+{
+    test_suite* master = new test_suite("M");
+    test_case* off = make_case("off", &fail);
+    off->disabled = true;
+    test_suite* off_suite = new test_suite("S");
+    off_suite->disabled = true;
+    off_suite->add(make_case("inside", &fail));
+    master->add(off);
+    master->add(off_suite);
+    master->add(make_case("on", &pass));
+
+    framework::run(master);
+
+    EXPECT_EQ(recorder.events, (events{"test_start(3)", "start(M)", "skipped(off)", "skipped(S)", "start(on)",
+                                       "assertion(pass)", "assertion(pass)", "finish(on)", "finish(M, 0)",
+                                       "test_finish"}));
+    EXPECT_EQ(results(master).test_cases_skipped, 2u);
+    EXPECT_EQ(results(master).result_code(), 0);
+}
+
 namespace {
 test_suite* s_nested_target = nullptr;
 bool s_nested_continue = true;

@@ -121,3 +121,23 @@ TEST(results_collector, dependencies_pass_only_after_passing)
     run_alone(dep, 1, 0);
     EXPECT_TRUE(user->check_dependencies());
 }
+
+TEST(results_collector, checks_outside_any_test_case_count_for_the_unit_the_next_run_starts_with)
+{
+    test_suite* master = new test_suite("M");
+    test_case* tc = make_case("c");
+    master->add(tc);
+    // Made before the run, as in init_unit_test_suite.
+    framework::reset_observers();
+    framework::register_observer(results_collector);
+    framework::assertion_result(false);
+    framework::assertion_result(true);
+
+    test_results const& m = run_alone(master, 1, 0);
+
+    EXPECT_EQ(m.assertions_passed, 3u) << "the outside one, the case's own and its finish check";
+    EXPECT_EQ(m.assertions_failed, 1u);
+    EXPECT_EQ(m.test_cases_passed, 1u);
+    EXPECT_EQ(m.result_code(), 201);
+    EXPECT_EQ(results_collector.results(tc->id).assertions_failed, 0u) << "they count for no test case";
+}

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace quort {
 namespace unit_test {
@@ -16,9 +17,12 @@ class callback0 {
 public:
     callback0() = default;
 
+    // From anything callable: a function (by name, reference or pointer), a
+    // lambda, a functor. The callback keeps a copy, called through every copy
+    // of the callback; a null function pointer makes an empty callback.
     template <typename F,
               typename = typename std::enable_if<!std::is_same<typename std::decay<F>::type, callback0>::value>::type>
-    callback0(F const& f) : callback0(adopt(), new ut_detail::callback0_impl_t<R, F>(f))
+    callback0(F&& f) : callback0(adopt(), make_impl(std::forward<F>(f)))
     {
     }
 
@@ -36,14 +40,28 @@ private:
     // Takes ownership of impl, which is deleted if making the holder fails.
     callback0(adopt, ut_detail::callback0_impl<R>* impl);
 
+    template <typename F>
+    static ut_detail::callback0_impl<R>* make_impl(F&& f)
+    {
+        using functor = typename std::decay<F>::type;
+        // Only a pointer object can be null; a function's name never is.
+        if constexpr (std::is_pointer<typename std::remove_reference<F>::type>::value) {
+            if (!f)
+                return nullptr;
+        }
+        return new ut_detail::callback0_impl_t<R, functor>(std::forward<F>(f));
+    }
+
     std::shared_ptr<ut_detail::callback0_impl<R>> m_impl;
 };
 
 // Defined outside the class so that the library's instances below carry them:
 // test files then instantiate no shared holder of their own.
 template <typename R>
-callback0<R>::callback0(adopt, ut_detail::callback0_impl<R>* impl) : m_impl(impl)
+callback0<R>::callback0(adopt, ut_detail::callback0_impl<R>* impl)
 {
+    if (impl)
+        m_impl.reset(impl);
 }
 template <typename R>
 callback0<R>::callback0(callback0 const& other) = default;

@@ -3,9 +3,11 @@
 
 #include <quort/test/fwd_decl.hpp>
 
-// Builds the test tree and returns its root, or null on failure. A program
-// linked with the unit test framework supplies it; the test-main adapter
-// supplies it for programs that define test_main.
+// Builds the test tree and returns its root, or null on failure; the units
+// registered at namespace scope then join the root. A program linked with
+// the unit test framework may supply it; otherwise the library's makes a
+// root named after the program. The test-main adapter supplies it for
+// programs that define test_main.
 quort::unit_test::test_suite* init_unit_test_suite(int argc, char* argv[]);
 
 namespace quort {

@@ -1,13 +1,15 @@
 #ifndef QUORT_TEST_UNIT_TEST_HPP
 #define QUORT_TEST_UNIT_TEST_HPP
 
-// The interface of test code: test units and suites, the framework's entry
-// points, observers, the checks, the output test stream, the log and report
+// The interface of test code: registration of test cases, suites and
+// fixtures with their decorators, test units and suites built by hand, the
+// framework's entry points, observers, the checks, the output test stream, the log and report
 // controls, the run-time settings and the execution monitor. The formatters
 // and their interfaces have headers of their own, for programs that install
 // or write one.
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/callback.hpp>
+#include <quort/test/decorator.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/exit_codes.hpp>
 #include <quort/test/framework.hpp>
@@ -16,6 +18,7 @@
 #include <quort/test/output_test_stream.hpp>
 #include <quort/test/predicate_result.hpp>
 #include <quort/test/progress_monitor.hpp>
+#include <quort/test/registration.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/results_reporter.hpp>
 #include <quort/test/test_observer.hpp>

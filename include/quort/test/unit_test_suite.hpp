@@ -29,6 +29,11 @@ public:
     std::string name;
     unsigned int timeout;
     counter_type expected_failures;
+    // Names to select units by, in the order given.
+    std::vector<std::string> labels;
+    // A disabled unit stays in the tree and is reported as skipped, but does
+    // not run; everything in a disabled suite is disabled too.
+    bool disabled;
 
 private:
     std::list<unit_id> m_dependency_ids;

@@ -1,21 +1,15 @@
 #include <quort/test/compiler_log_formatter.hpp>
 
-#include <quort/test/framework.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "detail/build_info.hpp"
+#include "detail/check_context.hpp"
 
 #include <ostream>
 
 namespace quort {
 namespace unit_test {
 namespace output {
-
-namespace {
-
-const_string current_case_name() { return framework::current_test_case().name; }
-
-} // namespace
 
 void compiler_log_formatter::log_start(std::ostream& out, counter_type test_cases_amount)
 {
@@ -62,7 +56,7 @@ void compiler_log_formatter::log_exception(std::ostream& out, log_checkpoint_dat
                                            const_string explanation)
 {
     print_prefix(out, "unknown location", 0);
-    out << "fatal error in \"" << current_case_name() << "\": ";
+    out << "fatal error in \"" << ut_detail::check_context_name() << "\": ";
     if (explanation.is_empty())
         out << "uncaught exception, system error or abort requested";
     else
@@ -87,15 +81,15 @@ void compiler_log_formatter::log_entry_start(std::ostream& out, log_entry_data c
         break;
     case et_warning:
         print_prefix(out, entry.m_file, entry.m_line);
-        out << "warning in \"" << current_case_name() << "\": ";
+        out << "warning in \"" << ut_detail::check_context_name() << "\": ";
         break;
     case et_error:
         print_prefix(out, entry.m_file, entry.m_line);
-        out << "error in \"" << current_case_name() << "\": ";
+        out << "error in \"" << ut_detail::check_context_name() << "\": ";
         break;
     case et_fatal_error:
         print_prefix(out, entry.m_file, entry.m_line);
-        out << "fatal error in \"" << current_case_name() << "\": ";
+        out << "fatal error in \"" << ut_detail::check_context_name() << "\": ";
         break;
     }
 }

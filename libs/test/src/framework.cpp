@@ -8,7 +8,9 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "detail/auto_registry.hpp"
 #include "detail/registry.hpp"
+#include "detail/setup_error.hpp"
 
 #include <stdexcept>
 
@@ -33,12 +35,19 @@ void init(int argc, char* argv[])
     if (runtime_config::detect_memory_leak() > 0)
         detect_memory_leak(runtime_config::detect_memory_leak());
 
-    test_suite* master = init_unit_test_suite(argc, argv);
+    test_suite* master = nullptr;
+    try {
+        master = init_unit_test_suite(argc, argv);
+    } catch (execution_aborted const&) {
+        // The failed check is logged and counted; there is no tree to run.
+        throw ut_detail::setup_error("init_unit_test_suite was stopped by a failed critical check");
+    }
     // Kept word for word from earlier versions, grammar and all.
     if (!master)
         throw std::logic_error("Fail to initialize test suite");
 
     ut_detail::set_master_suite_id(master->id);
+    ut_detail::join_registered_units(*master);
 }
 
 } // namespace framework

@@ -1,6 +1,7 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "detail/check_context.hpp"
 #include "detail/first_use.hpp"
 #include "detail/observer_list.hpp"
 
@@ -40,8 +41,11 @@ void exception_caught(execution_exception const& ex)
 
 void test_unit_aborted()
 {
-    test_unit const& tu = current_test_case();
-    ut_detail::notify_observers([&](test_observer& to) { to.test_unit_aborted(tu); });
+    // Outside a test case nothing is stopped here: the code that runs the
+    // global fixture or the initialisation takes the execution_aborted that
+    // follows a failed critical check.
+    if (test_unit const* const tu = ut_detail::running_test_case())
+        ut_detail::notify_observers([&](test_observer& to) { to.test_unit_aborted(*tu); });
 }
 
 } // namespace framework

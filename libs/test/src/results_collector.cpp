@@ -6,11 +6,13 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "detail/check_context.hpp"
 #include "detail/first_use.hpp"
 #include "detail/library_check_file.hpp"
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 namespace quort {
 namespace unit_test {
@@ -59,6 +61,15 @@ struct collected_results {
     // costs no look-up; reset with the map.
     unit_id m_counting_id = invalid_unit_id;
     test_results* m_counting = nullptr;
+    // The unit the run started with, which counts the checks made outside
+    // any test case (in a global fixture, say); invalid until it starts and
+    // once the run has finished.
+    unit_id m_run_root_id = invalid_unit_id;
+    // Checks made outside any test case while no run unit has started (in
+    // init_unit_test_suite, say), added to the record of the next run's
+    // first unit when it starts.
+    counter_type m_outside_passed = 0;
+    counter_type m_outside_failed = 0;
 };
 
 first_use<collected_results> s_collected;
@@ -117,9 +128,11 @@ void results_collector_t::test_start(counter_type)
     collected.m_records.clear();
     collected.m_counting_id = invalid_unit_id;
     collected.m_counting = nullptr;
+    collected.m_run_root_id = invalid_unit_id;
 }
 
-void results_collector_t::test_finish() {}
+// Checks made between runs count for the next one.
+void results_collector_t::test_finish() { s_collected.get().m_run_root_id = invalid_unit_id; }
 
 void results_collector_t::test_aborted() {}
 
@@ -130,6 +143,13 @@ void results_collector_t::test_unit_start(test_unit const& tu)
     tr.clear();
     tr.expected_failures = tu.expected_failures;
     tr.skipped = false;
+
+    collected_results& collected = s_collected.get();
+    if (collected.m_run_root_id == invalid_unit_id) {
+        collected.m_run_root_id = tu.id;
+        tr.assertions_passed = std::exchange(collected.m_outside_passed, 0);
+        tr.assertions_failed = std::exchange(collected.m_outside_failed, 0);
+    }
 }
 
 void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
@@ -172,11 +192,15 @@ void results_collector_t::test_unit_aborted(test_unit const& tu) { record_of(tu.
 
 void results_collector_t::assertion_result(bool passed)
 {
-    test_results& tr = counting_record(framework::current_test_case().id);
-    if (passed)
-        ++tr.assertions_passed;
-    else
-        ++tr.assertions_failed;
+    collected_results& collected = s_collected.get();
+    test_case const* const tc = ut_detail::running_test_case();
+    unit_id const counted_id = tc ? tc->id : collected.m_run_root_id;
+    if (counted_id == invalid_unit_id) {
+        ++(passed ? collected.m_outside_passed : collected.m_outside_failed);
+        return;
+    }
+    test_results& tr = counting_record(counted_id);
+    ++(passed ? tr.assertions_passed : tr.assertions_failed);
 }
 
 void results_collector_t::exception_caught(execution_exception const&) {}

@@ -7,14 +7,18 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "detail/check_context.hpp"
+#include "detail/global_fixtures.hpp"
 #include "detail/library_check_file.hpp"
 #include "detail/observer_list.hpp"
 #include "detail/registry.hpp"
+#include "detail/setup_error.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <string>
 
 namespace quort {
 namespace unit_test {
@@ -27,6 +31,8 @@ using ut_detail::notify_observers;
 // look-up by id; null outside test cases.
 test_case const* s_current_case = nullptr;
 bool s_run_in_progress = false;
+// The innermost outside_case_scope's name; empty outside any.
+const_string s_outside_case_name;
 
 // The walk of a run: sends the unit events and runs each test case under the
 // unit test monitor.
@@ -34,7 +40,7 @@ class run_visitor : public test_tree_visitor {
 public:
     void visit(test_case const& tc) override
     {
-        if (!tc.check_dependencies()) {
+        if (tc.disabled || !tc.check_dependencies()) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
             return;
         }
@@ -65,7 +71,7 @@ public:
 
     bool test_suite_start(test_suite const& ts) override
     {
-        if (!ts.check_dependencies()) {
+        if (ts.disabled || !ts.check_dependencies()) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(ts); });
             return false;
         }
@@ -100,6 +106,30 @@ void seed_random_order(unsigned int setting)
 
 } // namespace
 
+namespace ut_detail {
+
+test_case const* running_test_case() { return s_current_case; }
+
+outside_case_scope::outside_case_scope(const_string name) : m_outer_name(s_outside_case_name)
+{
+    s_outside_case_name = name;
+}
+
+outside_case_scope::~outside_case_scope() { s_outside_case_name = m_outer_name; }
+
+const_string check_context_name()
+{
+    if (s_current_case)
+        return s_current_case->name;
+    if (!s_outside_case_name.is_empty())
+        return s_outside_case_name;
+    if (master_suite_id() != invalid_unit_id)
+        return framework::master_test_suite().name;
+    return "init_unit_test_suite";
+}
+
+} // namespace ut_detail
+
 namespace framework {
 
 test_case const& current_test_case()
@@ -131,16 +161,26 @@ void run(unit_id id, bool continue_run)
     if (unsigned int const setting = runtime_config::random_seed())
         seed_random_order(setting);
 
-    run_visitor runner;
-    try {
-        traverse_test_tree(id, runner);
-    } catch (test_aborted const&) {
+    // The global fixtures live for the outermost run that announces itself.
+    bool const owns_global_fixtures = announce && !ut_detail::global_fixtures_are_set_up();
+    std::string fixture_failure = owns_global_fixtures ? ut_detail::set_up_global_fixtures() : std::string();
+    if (fixture_failure.empty()) {
+        run_visitor runner;
+        try {
+            traverse_test_tree(id, runner);
+        } catch (test_aborted const&) {
+        }
+        if (owns_global_fixtures)
+            fixture_failure = ut_detail::tear_down_global_fixtures();
     }
 
     if (announce)
         notify_observers([](test_observer& to) { to.test_finish(); });
 
     s_run_in_progress = was_in_progress;
+
+    if (!fixture_failure.empty())
+        throw ut_detail::setup_error(fixture_failure);
 }
 
 void run(test_unit const* tu, bool continue_run) { run(tu->id, continue_run); }

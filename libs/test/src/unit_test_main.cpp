@@ -4,6 +4,8 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "detail/setup_error.hpp"
+
 #include <iostream>
 #include <stdexcept>
 
@@ -19,6 +21,8 @@ int main(int argc, char* argv[])
         if (runtime_config::no_result_code())
             return 0;
         return results_collector.results(framework::master_test_suite().id).result_code();
+    } catch (ut_detail::setup_error const& ex) {
+        std::cerr << "Quort.Test setup error: " << ex.what() << std::endl;
     } catch (std::logic_error const& ex) {
         std::cerr << "Quort.Test internal framework error: " << ex.what() << std::endl;
     } catch (...) {

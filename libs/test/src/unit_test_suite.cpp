@@ -15,6 +15,7 @@ test_unit::test_unit(const_string name_, test_unit_type t)
     , name(name_.begin(), name_.size())
     , timeout(0)
     , expected_failures(0)
+    , disabled(false)
 {
 }
 

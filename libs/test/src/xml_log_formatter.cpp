@@ -1,9 +1,9 @@
 #include <quort/test/xml_log_formatter.hpp>
 
-#include <quort/test/framework.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "detail/build_info.hpp"
+#include "detail/check_context.hpp"
 #include "detail/xml_printer.hpp"
 
 #include <ostream>
@@ -59,7 +59,7 @@ void xml_log_formatter::log_exception(std::ostream& out, log_checkpoint_data con
                                       const_string explanation)
 {
     out << "<Exception";
-    print_attribute(out, "name", framework::current_test_case().name);
+    print_attribute(out, "name", ut_detail::check_context_name());
     out << '>';
     print_escaped(out, explanation);
 

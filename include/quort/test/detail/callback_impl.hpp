@@ -2,6 +2,7 @@
 #define QUORT_TEST_DETAIL_CALLBACK_IMPL_HPP
 
 #include <type_traits>
+#include <utility>
 
 namespace quort {
 namespace unit_test {
@@ -20,7 +21,10 @@ public:
 template <typename R, typename F>
 class callback0_impl_t : public callback0_impl<R> {
 public:
-    explicit callback0_impl_t(F const& f) : m_functor(f) {}
+    template <typename G>
+    explicit callback0_impl_t(G&& f) : m_functor(std::forward<G>(f))
+    {
+    }
 
     R invoke() override
     {

@@ -1,0 +1,80 @@
+#ifndef QUORT_TEST_DETAIL_CASE_FIXTURE_HPP
+#define QUORT_TEST_DETAIL_CASE_FIXTURE_HPP
+
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// Something the body of the running test case built and the unit test
+// monitor destroys once the body has ended, however it ended: a fatal signal
+// leaves the body by a long jump, which runs no destructor, so a fixture
+// lives outside the body's frames and is torn down in a monitored call of
+// its own. Deleting it frees its storage only.
+class deferred_teardown {
+public:
+    deferred_teardown() = default;
+    deferred_teardown(deferred_teardown const&) = delete;
+    deferred_teardown& operator=(deferred_teardown const&) = delete;
+    virtual ~deferred_teardown() = default;
+
+    virtual void tear_down() = 0;
+};
+
+// Hands t to the unit test monitor for the test case now running; a logic
+// error outside one.
+void defer_teardown(std::unique_ptr<deferred_teardown> t);
+
+// Storage for a test case built on a fixture; the case is destroyed only if
+// its construction completed.
+template <typename Case>
+class fixture_slot final : public deferred_teardown {
+public:
+    Case& build()
+    {
+        m_case = ::new (static_cast<void*>(m_storage)) Case;
+        return *m_case;
+    }
+
+    void tear_down() override
+    {
+        if (Case* const built = std::exchange(m_case, nullptr))
+            built->~Case();
+    }
+
+private:
+    alignas(Case) unsigned char m_storage[sizeof(Case)];
+    Case* m_case = nullptr;
+};
+
+// The fixture of a registered case that names none.
+struct nil_fixture {};
+
+// The body of a registered test case: the case's class derives from its
+// fixture, so the body reaches the fixture's members by name. A case with
+// nothing to destroy lives on the stack.
+template <typename Case>
+struct case_body {
+    void operator()() const
+    {
+        if constexpr (std::is_trivially_destructible<Case>::value) {
+            Case test;
+            test.quort_test_body();
+        } else {
+            auto slot = std::make_unique<fixture_slot<Case>>();
+            fixture_slot<Case>& kept = *slot;
+            defer_teardown(std::move(slot));
+            kept.build().quort_test_body();
+        }
+    }
+};
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif
