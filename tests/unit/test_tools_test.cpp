@@ -593,10 +593,10 @@ TEST(predicate_result, copies_share_the_message)
 
 TEST(argument_texts, splits_at_top_level_commas)
 {
-    EXPECT_EQ(argument_texts("()", 0), strings{});
-    EXPECT_EQ(argument_texts("( n )", 1), strings{"n"});
-    EXPECT_EQ(argument_texts("(f(a, b), \"x,y\", ',', v[1])", 4), (strings{"f(a, b)", "\"x,y\"", "','", "v[1]"}));
-    EXPECT_EQ(argument_texts("(std::pair<int, int>(1, 2), a < b)", 2),
+    EXPECT_EQ(argument_texts("()", "()", 0), strings{});
+    EXPECT_EQ(argument_texts("( n )", "( n )", 1), strings{"n"});
+    EXPECT_EQ(argument_texts("(f(a, b), \"x,y\", ',', v[1])", "(f(a, b), \"x,y\", ',', v[1])", 4), (strings{"f(a, b)", "\"x,y\"", "','", "v[1]"}));
+    EXPECT_EQ(argument_texts("(std::pair<int, int>(1, 2), a < b)", "(std::pair<int, int>(1, 2), a < b)", 2),
               (strings{"std::pair<int, int>(1, 2)", "a < b"}));
-    EXPECT_EQ(argument_texts("(std::pair<int, int>(1, 2))", 1), strings{"std::pair<int, int>(1, 2)"});
+    EXPECT_EQ(argument_texts("(std::pair<int, int>(1, 2))", "(std::pair<int, int>(1, 2))", 1), strings{"std::pair<int, int>(1, 2)"});
 }
