@@ -22,7 +22,6 @@
 
 #include <cctype>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,7 +58,9 @@ std::size_t past_word(std::string const& text, std::size_t i)
     bool const number = is_digit(text[i]) || text[i] == '.';
     for (++i; i < text.size(); ++i) {
         char const c = text[i];
-        bool const exponent_sign = (c == '+' || c == '-') && std::strchr("eEpP", text[i - 1]) != nullptr;
+        char const before = text[i - 1];
+        bool const exponent_sign =
+            (c == '+' || c == '-') && (before == 'e' || before == 'E' || before == 'p' || before == 'P');
         bool const separator = c == '\'' && i + 1 < text.size() && is_word_char(text[i + 1]);
         if (!is_word_char(c) && !(number && (c == '.' || exponent_sign || separator)))
             break;
