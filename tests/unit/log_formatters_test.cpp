@@ -225,7 +225,7 @@ TEST(CompilerLogFormatter, BuildInfoLines)
 //____________________________________________________________________________
 // XML escaping
 
-TEST(PrintEscaped, ReplacesExactlyTheFiveSpecialCharacters)
+TEST(PrintEscaped, ReplacesTheFiveSpecialCharactersAndTheControlsXmlCannotHold)
 {
     struct row {
         std::string in;
@@ -234,7 +234,8 @@ TEST(PrintEscaped, ReplacesExactlyTheFiveSpecialCharacters)
         {"a<b>&'\"", "a&lt;b&gt;&amp;&apos;&quot;"},
         {"", ""},
         {"line 1\nline 2", "line 1\nline 2"},
-        {std::string("\x01\t\x7f\xc3\xa9", 5), std::string("\x01\t\x7f\xc3\xa9", 5)},
+        {std::string("\x01\t\x7f\xc3\xa9", 5), std::string("\\x01\t\x7f\xc3\xa9", 8)},
+        {std::string("\0\a\x1b\x1f\r\n ", 7), "\\x00\\x07\\x1b\\x1f\r\n "},
         {"&amp;", "&amp;amp;"},
     };
     for (row const& r : rows) {

@@ -9,14 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <list>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace quort::unit_test;
@@ -546,6 +552,103 @@ TEST(print_log_value, other_types_use_their_stream_operator_or_a_placeholder)
     EXPECT_EQ(printed(opaque()), "<unprintable>");
 }
 
+namespace {
+
+std::string address_of(void const* p)
+{
+    std::ostringstream os;
+    os << p;
+    return os.str();
+}
+
+enum plain_enum { plain_three = 3 };
+enum class letter : char { a = 'a' };
+
+// Walked with begin() and end(), and nothing else to print it by.
+struct three_digits {
+    int values[3];
+    int const* begin() const { return values; }
+    int const* end() const { return values + 3; }
+};
+
+std::vector<int> counting(int n)
+{
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(i);
+    return v;
+}
+
+} // namespace
+
+TEST(print_log_value, values_users_compare)
+{
+    unsigned char bytes[] = "hi";
+    unsigned char unterminated[2] = {'h', 'i'};
+    signed char signed_bytes[] = "hi";
+    unsigned char* up = bytes;
+    unsigned char const* ucp = unterminated;
+    signed char* sp = signed_bytes;
+    signed char const* scp = signed_bytes;
+    struct row {
+        char const* what;
+        std::string text;
+        std::string expected;
+    } const rows[] = {
+        {"unsigned char*", printed(up), address_of(bytes)},
+        {"unsigned char const*, no terminating zero", printed(ucp), address_of(unterminated)},
+        {"signed char*", printed(sp), address_of(signed_bytes)},
+        {"signed char const*", printed(scp), address_of(signed_bytes)},
+        {"printable signed char", printed(static_cast<signed char>('a')), "'a'"},
+        {"signed char BEL", printed(static_cast<signed char>(7)), "0x7"},
+        {"signed char zero", printed(static_cast<signed char>(0)), "0"},
+        {"negative signed char", printed(static_cast<signed char>(-128)), "0xffffff80"},
+        {"string with NUL", printed(std::string("a\0b", 3)), "a\\x00b"},
+        {"string without controls", printed(std::string("plain <text> \xc3\xa9")), "plain <text> \xc3\xa9"},
+        {"string with tab, newline, return", printed(std::string("t\tn\nr\r")), "t\tn\nr\r"},
+        {"string with BEL, ESC, US, DEL", printed(std::string("\a\x1b\x1f\x7f")), "\\x07\\x1b\\x1f\\x7f"},
+        {"string_view with NUL", printed(std::string_view("a\0c", 3)), "a\\x00c"},
+        {"wide string with NUL", printed(std::wstring(L"a\0\u00e9", 3)), "a\\x00\xc3\xa9"},
+        {"vector", printed(std::vector<int>{1, 2, 3}), "{1, 2, 3}"},
+        {"empty vector", printed(std::vector<int>()), "{}"},
+        {"32 elements, all shown", printed(counting(32)),
+         "{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, "
+         "29, 30, 31}"},
+        {"33 elements, cut after 32", printed(counting(33)),
+         "{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, "
+         "29, 30, 31, ...}"},
+        {"map", printed(std::map<int, std::string>{{1, "one"}, {2, "two"}}), "{(1, one), (2, two)}"},
+        {"array of char", printed(std::array<char, 2>{{'a', '\1'}}), "{'a', 0x1}"},
+        {"list of strings", printed(std::list<std::string>{"x", std::string("\0", 1)}), "{x, \\x00}"},
+        {"nested vectors", printed(std::vector<std::vector<int>>{{1}, {}, {2, 3}}), "{{1}, {}, {2, 3}}"},
+        {"container of the user's", printed(three_digits{{4, 5, 6}}), "{4, 5, 6}"},
+        {"pair", printed(std::make_pair(1, 2)), "(1, 2)"},
+        {"pair, hexadecimal first", printed(std::make_pair('\1', 255)), "(0x1, 255)"},
+        {"tuple", printed(std::make_tuple(1, 2, 3)), "(1, 2, 3)"},
+        {"tuple of strings and vectors", printed(std::make_tuple(std::string("s"), std::vector<int>{1})),
+         "(s, {1})"},
+        {"empty tuple", printed(std::tuple<>()), "()"},
+        {"optional", printed(std::optional<int>(5)), "5"},
+        {"empty optional", printed(std::optional<int>()), "nullopt"},
+        {"optional vector", printed(std::optional<std::vector<int>>(std::vector<int>{1, 2})), "{1, 2}"},
+        {"unscoped enum", printed(plain_three), "3"},
+        {"enum of char", printed(letter::a), "97"},
+        {"nullptr", printed(nullptr), "nullptr"},
+        {"vector of unprintables", printed(std::vector<opaque>(2)), "{<unprintable>, <unprintable>}"},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(r.text, r.expected) << r.what;
+}
+
+TEST(compared_text, floating_values_show_in_the_type_compared_in)
+{
+    EXPECT_EQ(compared_text<double>(0.1f), "0.10000000149011612");
+    EXPECT_EQ(compared_text<double>(0.1), "0.1");
+    EXPECT_EQ(compared_text<long double>(0.5), "0.5");
+    EXPECT_EQ(compared_text<double>(100000000), "100000000");
+    EXPECT_NE(compared_text<double>(0.1f), compared_text<double>(0.1));
+}
+
 TEST(equal_impl, compares_contents_and_null_pointers)
 {
     char const* null = nullptr;
@@ -591,12 +694,55 @@ TEST(predicate_result, copies_share_the_message)
     EXPECT_TRUE(!r);
 }
 
+// A list's text as a predicate check receives it.
+#define QUORT_TEST_LIST_TEXT(ARGS) #ARGS
+#define QUORT_TEST_TWO_ARGUMENTS x, y
+
 TEST(argument_texts, splits_at_top_level_commas)
 {
-    EXPECT_EQ(argument_texts("()", 0), strings{});
-    EXPECT_EQ(argument_texts("( n )", 1), strings{"n"});
-    EXPECT_EQ(argument_texts("(f(a, b), \"x,y\", ',', v[1])", 4), (strings{"f(a, b)", "\"x,y\"", "','", "v[1]"}));
-    EXPECT_EQ(argument_texts("(std::pair<int, int>(1, 2), a < b)", 2),
+    EXPECT_EQ(argument_texts("()", "()", 0), strings{});
+    EXPECT_EQ(argument_texts("( n )", "( n )", 1), strings{"n"});
+    EXPECT_EQ(argument_texts("(f(a, b), \"x,y\", ',', v[1])", "(f(a, b), \"x,y\", ',', v[1])", 4),
+              (strings{"f(a, b)", "\"x,y\"", "','", "v[1]"}));
+    EXPECT_EQ(argument_texts("(std::pair<int, int>(1, 2), a < b)", "(std::pair<int, int>(1, 2), a < b)", 2),
               (strings{"std::pair<int, int>(1, 2)", "a < b"}));
-    EXPECT_EQ(argument_texts("(std::pair<int, int>(1, 2))", 1), strings{"std::pair<int, int>(1, 2)"});
+    EXPECT_EQ(argument_texts("(std::pair<int, int>(1, 2))", "(std::pair<int, int>(1, 2))", 1),
+              strings{"std::pair<int, int>(1, 2)"});
+}
+
+TEST(argument_texts, are_the_arguments_as_written)
+{
+    struct row {
+        char const* list;
+        std::size_t count;
+        strings texts;
+    } const rows[] = {
+        {QUORT_TEST_LIST_TEXT(('\n')), 1, {"'\\n'"}},
+        {QUORT_TEST_LIST_TEXT(("say \"hi\", ok")), 1, {"\"say \\\"hi\\\", ok\""}},
+        {QUORT_TEST_LIST_TEXT(('\'', "x")), 2, {"'\\''", "\"x\""}},
+        {QUORT_TEST_LIST_TEXT((std::map<int, int>{}, a < b, c == d)), 3, {"std::map<int, int>{}", "a < b", "c == d"}},
+        {QUORT_TEST_LIST_TEXT((std::map<int, std::vector<int>>{}, x)), 2, {"std::map<int, std::vector<int>>{}", "x"}},
+        {QUORT_TEST_LIST_TEXT((std::vector<std::pair<int, int> >(), x)), 2,
+         {"std::vector<std::pair<int, int> >()", "x"}},
+        {QUORT_TEST_LIST_TEXT((a < b, c > d, m<x, y>{})), 3, {"a < b", "c > d", "m<x, y>{}"}},
+        {QUORT_TEST_LIST_TEXT((a < b, c > d)), 1, {"a < b, c > d"}},
+        {QUORT_TEST_LIST_TEXT((p->q, r >= s, t <= u, v << 1, w >> 1)), 5,
+         {"p->q", "r >= s", "t <= u", "v << 1", "w >> 1"}},
+        {QUORT_TEST_LIST_TEXT((R"x(a, ")b)x", 1'000'000, 0x1p-2, L',', u8"y")), 5,
+         {"R\"x(a, \")b)x\"", "1'000'000", "0x1p-2", "L','", "u8\"y\""}},
+        {QUORT_TEST_LIST_TEXT((a[1, 2], {3, 4}, [](int i, int j) { return i, j; })), 3,
+         {"a[1, 2]", "{3, 4}", "[](int i, int j) { return i, j; }"}},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(argument_texts(r.list, r.list, r.count), r.texts) << r.list;
+}
+
+TEST(argument_texts, fall_back_on_the_expanded_list_when_a_macro_stands_for_several)
+{
+    char const* const written = QUORT_TEST_LIST_TEXT((QUORT_TEST_TWO_ARGUMENTS, z));
+    EXPECT_EQ(argument_texts(written, "(x, y, z)", 3), (strings{"x", "y", "z"}));
+    EXPECT_EQ(argument_texts("ARGUMENTS", "(x, y)", 2), (strings{"x", "y"}));
+    // No reading fits: still one text per argument.
+    EXPECT_EQ(argument_texts("(x)", "(y)", 2), (strings{"y", ""}));
+    EXPECT_EQ(argument_texts("(a, b, c)", "(a, b, c)", 2), (strings{"a", "b, c"}));
 }

@@ -44,12 +44,15 @@
 #define QUORT_TT_SMALL_(V, T, V_TEXT, T_TEXT, TL)                                                                     \
     ::quort::test_tools::tt_detail::check_small((V), (T), V_TEXT, T_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
 
+// The argument list's text as written keeps macros in it as they read; its
+// expansion serves when a macro in it stands for several arguments.
 #define QUORT_TT_PREDICATE_(F, ARGS, F_TEXT, ARGS_TEXT, TL)                                                           \
     ::quort::test_tools::tt_detail::check_pred_args(                                                                  \
         [&](auto&&... quort_tt_args_) -> decltype(auto) {                                                             \
             return F(static_cast<decltype(quort_tt_args_)&&>(quort_tt_args_)...);                                     \
         },                                                                                                            \
-        ::std::forward_as_tuple ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+        ::std::forward_as_tuple ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_STRINGIZE_(ARGS), QUORT_TT_FILE_, __LINE__,         \
+        QUORT_TT_LEVEL_(TL))
 
 #define QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                           \
     ::quort::test_tools::tt_detail::check_equal_collections((B1), (E1), (B2), (E2), B1_TEXT, E1_TEXT, B2_TEXT,       \

@@ -4,8 +4,6 @@
 
 #include <exception>
 #include <ostream>
-#include <string>
-#include <vector>
 
 namespace quort {
 namespace test_tools {
@@ -23,73 +21,6 @@ void report_pred(predicate_result const& pr, char const* expr, const_string file
 void report_pred(bool passed, char const* expr, const_string file, std::uint32_t line, tool_level tl)
 {
     report_pred(predicate_result(passed), expr, file, line, tl);
-}
-
-namespace {
-
-std::string trimmed(std::string const& text)
-{
-    std::size_t const first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Splits at the commas outside brackets and literals; '<' and '>' count as
-// brackets only when asked, as they also stand for comparisons.
-std::vector<std::string> split_arguments(std::string const& list, bool angles)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    int depth = 0;
-    char quote = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        char const c = list[i];
-        if (quote) {
-            if (c == '\\' && i + 1 < list.size())
-                part += list[i++];
-            else if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(' || c == '[' || c == '{' || (angles && c == '<')) {
-            ++depth;
-        } else if (c == ')' || c == ']' || c == '}' || (angles && c == '>')) {
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            parts.push_back(part);
-            part.clear();
-            continue;
-        }
-        part += c;
-    }
-    parts.push_back(part);
-    for (std::string& p : parts)
-        p = trimmed(p);
-    return parts;
-}
-
-} // namespace
-
-std::vector<std::string> argument_texts(char const* argument_list, std::size_t n)
-{
-    if (n == 0)
-        return {};
-    // The list arrives as written, in its parentheses.
-    std::string list(argument_list);
-    std::size_t const open = list.find('(');
-    std::size_t const close = list.rfind(')');
-    if (open != std::string::npos && close != std::string::npos && open < close)
-        list = list.substr(open + 1, close - open - 1);
-    std::vector<std::string> parts = split_arguments(list, false);
-    if (parts.size() != n)
-        parts = split_arguments(list, true);
-    if (parts.size() != n) {
-        // Neither reading fits; the whole list stands for the first argument.
-        parts.assign(n, std::string());
-        parts[0] = trimmed(list);
-    }
-    return parts;
 }
 
 std::ostream& next_mismatch(predicate_result& pr)

@@ -1,8 +1,12 @@
 #include <quort/test/detail/value_printing.hpp>
 
+#include "detail/hex_escape.hpp"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quort {
 namespace test_tools {
@@ -18,6 +22,11 @@ void print_log_value<char>::operator()(std::ostream& ostr, char t) const
         ostr << std::hex << std::showbase << v;
 }
 
+void print_log_value<signed char>::operator()(std::ostream& ostr, signed char t) const
+{
+    print_log_value<char>()(ostr, static_cast<char>(t));
+}
+
 void print_log_value<unsigned char>::operator()(std::ostream& ostr, unsigned char t) const
 {
     ostr << std::hex << std::showbase << static_cast<int>(t);
@@ -31,17 +40,25 @@ void print_log_value<char const*>::operator()(std::ostream& ostr, char const* t)
         ostr << "null string";
 }
 
+void print_log_value<signed char const*>::operator()(std::ostream& ostr, signed char const* t) const
+{
+    ostr << static_cast<void const*>(t);
+}
+
+void print_log_value<unsigned char const*>::operator()(std::ostream& ostr, unsigned char const* t) const
+{
+    ostr << static_cast<void const*>(t);
+}
+
+namespace {
+
 // Wide characters are written as UTF-8, whatever the locale; a value that is
 // no Unicode scalar shows as '?'.
-void print_log_value<wchar_t const*>::operator()(std::ostream& ostr, wchar_t const* t) const
+std::string utf8_text(std::wstring_view wide)
 {
-    if (!t) {
-        ostr << "null string";
-        return;
-    }
     std::string text;
-    for (; *t; ++t) {
-        auto const c = static_cast<std::uint32_t>(*t);
+    for (wchar_t const w : wide) {
+        auto const c = static_cast<std::uint32_t>(w);
         if (c < 0x80) {
             text += static_cast<char>(c);
         } else if (c < 0x800) {
@@ -60,8 +77,36 @@ void print_log_value<wchar_t const*>::operator()(std::ostream& ostr, wchar_t con
             text += '?';
         }
     }
-    ostr << text;
+    return text;
 }
+
+} // namespace
+
+void print_log_value<wchar_t const*>::operator()(std::ostream& ostr, wchar_t const* t) const
+{
+    if (t)
+        ostr << utf8_text(t);
+    else
+        ostr << "null string";
+}
+
+// DEL is as invisible as the characters below 0x20, and char shows it in
+// hexadecimal too.
+void print_text(std::ostream& ostr, std::string_view text)
+{
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char const c = text[i];
+        if (!unit_test::is_hidden_control(c) && c != '\x7f')
+            continue;
+        ostr.write(text.data() + plain, static_cast<std::streamsize>(i - plain));
+        unit_test::write_hex_escape(ostr, c);
+        plain = i + 1;
+    }
+    ostr.write(text.data() + plain, static_cast<std::streamsize>(text.size() - plain));
+}
+
+void print_text(std::ostream& ostr, std::wstring_view text) { print_text(ostr, utf8_text(text)); }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "detail/xml_printer.hpp"
 
 #include "detail/fixed_mapping.hpp"
+#include "detail/hex_escape.hpp"
 
 #include <ostream>
 
@@ -24,6 +25,8 @@ void print_escaped(std::ostream& out, const_string text)
     for (char c : text) {
         if (char const* name = entity_name(c))
             out << '&' << name << ';';
+        else if (is_hidden_control(c))
+            write_hex_escape(out, c);
         else
             out.put(c);
     }

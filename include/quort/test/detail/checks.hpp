@@ -82,15 +82,26 @@ void check_equal(L const& left, R const& right, char const* left_expr, char cons
         report_equal(passed, left, right, left_expr, right_expr, file, line, tl);
 }
 
-template <typename L, typename R, typename T>
+// A floating value shows as the comparison reads it, converted to the type
+// compared in; other values show as they are.
+template <typename FPT, typename V>
+std::string compared_text(V const& v)
+{
+    if constexpr (std::is_floating_point<V>::value)
+        return value_text(static_cast<FPT>(v));
+    else
+        return value_text(v);
+}
+
+template <typename FPT, typename L, typename R, typename T>
 [[gnu::cold, gnu::noinline]] void report_close(bool passed, L const& left, R const& right, T const& tolerance,
                                               char const* left_expr, char const* right_expr,
                                               char const* tolerance_expr, unit_test::const_string file,
                                               std::uint32_t line, tool_level tl)
 {
-    std::string const left_value = value_text(left);
-    std::string const right_value = value_text(right);
-    std::string const tolerance_value = value_text(tolerance);
+    std::string const left_value = compared_text<FPT>(left);
+    std::string const right_value = compared_text<FPT>(right);
+    std::string const tolerance_value = compared_text<FPT>(tolerance);
     wrap_stringstream descr;
     check_impl(passed, descr, file, line, tl, ct_close, 0, left_expr, left_value.c_str(), right_expr,
                right_value.c_str(), tolerance_expr, tolerance_value.c_str());
@@ -105,16 +116,16 @@ void check_close(L const& left, R const& right, T const& tolerance, char const* 
     bool const passed =
         close_at_tolerance(static_cast<fpt>(left), static_cast<fpt>(right), static_cast<fpt>(tolerance));
     if (!passed || !pass_quietly(file, line))
-        report_close(passed, left, right, tolerance, left_expr, right_expr, tolerance_expr, file, line, tl);
+        report_close<fpt>(passed, left, right, tolerance, left_expr, right_expr, tolerance_expr, file, line, tl);
 }
 
-template <typename V, typename T>
+template <typename FPT, typename V, typename T>
 [[gnu::cold, gnu::noinline]] void report_small(bool passed, V const& value, T const& tolerance,
                                               char const* value_expr, char const* tolerance_expr,
                                               unit_test::const_string file, std::uint32_t line, tool_level tl)
 {
-    std::string const value_value = value_text(value);
-    std::string const tolerance_value = value_text(tolerance);
+    std::string const value_value = compared_text<FPT>(value);
+    std::string const tolerance_value = compared_text<FPT>(tolerance);
     wrap_stringstream descr;
     check_impl(passed, descr, file, line, tl, ct_small, 0, value_expr, value_value.c_str(), tolerance_expr,
                tolerance_value.c_str());
@@ -127,21 +138,23 @@ void check_small(V const& value, T const& tolerance, char const* value_expr, cha
     using fpt = std::common_type_t<V, T, double>;
     bool const passed = magnitude(static_cast<fpt>(value)) <= static_cast<fpt>(tolerance);
     if (!passed || !pass_quietly(file, line))
-        report_small(passed, value, tolerance, value_expr, tolerance_expr, file, line, tl);
+        report_small<fpt>(passed, value, tolerance, value_expr, tolerance_expr, file, line, tl);
 }
 
-// Splits the text of a parenthesised argument list into the texts of its n
-// arguments.
-std::vector<std::string> argument_texts(char const* argument_list, std::size_t n);
+// The texts of the n arguments of a parenthesised argument list: read from
+// the list as written, or, when that is no list of n arguments (a macro in
+// it stands for several), from the list as the preprocessor expanded it.
+std::vector<std::string> argument_texts(char const* written_list, char const* expanded_list, std::size_t n);
 
 template <typename... A, std::size_t... I, std::size_t... J>
 [[gnu::cold, gnu::noinline]] void report_pred_args(predicate_result const& pr, std::tuple<A...> const& args,
                                                   char const* pred_expr, char const* args_expr,
-                                                  unit_test::const_string file, std::uint32_t line,
-                                                  tool_level tl, std::index_sequence<I...>,
+                                                  char const* expanded_args_expr, unit_test::const_string file,
+                                                  std::uint32_t line, tool_level tl, std::index_sequence<I...>,
                                                   std::index_sequence<J...>)
 {
-    [[maybe_unused]] std::vector<std::string> const exprs = argument_texts(args_expr, sizeof...(A));
+    [[maybe_unused]] std::vector<std::string> const exprs =
+        argument_texts(args_expr, expanded_args_expr, sizeof...(A));
     // Expression and value texts alternate, as check_impl reads them; a
     // predicate without arguments leaves both unused.
     [[maybe_unused]] std::array<std::string, 2 * sizeof...(A)> texts;
@@ -154,13 +167,14 @@ template <typename... A, std::size_t... I, std::size_t... J>
 
 template <typename F, typename... A>
 void check_pred_args(F const& pred, std::tuple<A...>&& args, char const* pred_expr, char const* args_expr,
-                     unit_test::const_string file, std::uint32_t line, tool_level tl)
+                     char const* expanded_args_expr, unit_test::const_string file, std::uint32_t line,
+                     tool_level tl)
 {
     auto&& outcome = std::apply(pred, args);
     predicate_result const& pr = as_predicate(outcome);
     if (!pr.value() || !pass_quietly(file, line))
-        report_pred_args(pr, args, pred_expr, args_expr, file, line, tl, std::index_sequence_for<A...>(),
-                         std::make_index_sequence<2 * sizeof...(A)>());
+        report_pred_args(pr, args, pred_expr, args_expr, expanded_args_expr, file, line, tl,
+                         std::index_sequence_for<A...>(), std::make_index_sequence<2 * sizeof...(A)>());
 }
 
 // Turns the result false on the first problem and separates later ones.

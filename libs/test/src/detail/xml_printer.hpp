@@ -9,7 +9,9 @@ namespace quort {
 namespace unit_test {
 
 // Writes text with the five XML special characters < > & ' " replaced by
-// entity references; every other byte passes through unchanged.
+// entity references, and the control characters no XML document can hold
+// (below 0x20 but tab, newline and carriage return) as visible \xhh
+// escapes, lower-case; every other byte passes through unchanged.
 void print_escaped(std::ostream& out, const_string text);
 
 // Writes the attribute form ` name="value"`, the value escaped.
