@@ -22,6 +22,8 @@ public:
 
     void depends_on(test_unit* tu);
     bool check_dependencies() const;
+    // The ids of the units this one depends on, in the order recorded.
+    std::list<unit_id> const& dependency_ids() const { return m_dependency_ids; }
 
     test_unit_type const type;
     const_string const type_name;

@@ -1,0 +1,52 @@
+#ifndef QUORT_TEST_SRC_DETAIL_UNIT_INDEX_HPP
+#define QUORT_TEST_SRC_DETAIL_UNIT_INDEX_HPP
+
+#include <quort/test/basic_cstring.hpp>
+#include <quort/test/fwd_decl.hpp>
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// A name as it is written in a path or a pattern: a '\' before each '/',
+// ',', '*', '?', '!', '@' and '\'.
+std::string escaped_unit_name(const_string name);
+
+// Every place of the tree below a root suite, each with its path: the
+// escaped names from below the root down to it, joined by '/'. A unit added
+// to several suites has a place in each.
+class unit_index {
+public:
+    static constexpr std::size_t no_parent = static_cast<std::size_t>(-1);
+
+    struct place {
+        test_unit const* unit;
+        std::size_t parent;
+        // Empty for the root.
+        std::string path;
+        std::vector<std::size_t> children;
+    };
+
+    explicit unit_index(test_suite const& root);
+
+    // The root is the first place; parents come before their children.
+    std::vector<place> const& places() const { return m_places; }
+    // The places of the unit with this id, in the order of the walk; none
+    // for a unit outside the tree.
+    std::vector<std::size_t> const& places_of(unit_id id) const;
+
+private:
+    std::vector<place> m_places;
+    std::unordered_map<unit_id, std::vector<std::size_t>> m_places_of;
+};
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif
