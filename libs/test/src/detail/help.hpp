@@ -10,8 +10,8 @@ namespace unit_test {
 namespace ut_detail {
 
 // Every parameter with its option, environment variable, values and
-// default, and the exit codes; for the program of that name.
-void print_help(std::ostream& out, const_string program_name);
+// default, and the exit codes, for the program at that path.
+void print_help(std::ostream& out, const_string program_path);
 
 } // namespace ut_detail
 } // namespace unit_test
