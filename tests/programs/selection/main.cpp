@@ -5,6 +5,7 @@
 //             "db" with "connect" and "query", which depends on "connect";
 //             "flaky", which fails a check; "report", which depends on the
 //             suite "db"
+//   passing - the same without "flaky"
 //   seven   - "Seven": seven passing cases, some of them in nested suites
 #include <quort/test/unit_test.hpp>
 
@@ -34,7 +35,7 @@ test_suite* make_suite(char const* name, std::initializer_list<test_unit*> child
     return suite;
 }
 
-test_suite* selection()
+test_suite* selection(bool with_failure)
 {
     test_suite* parsing = new test_suite("parsing");
     parsing->add(make_case("empty_input"));
@@ -49,7 +50,11 @@ test_suite* selection()
 
     test_case* report = make_case("report");
     report->depends_on(db);
-    return make_suite("Selection", {parsing, db, make_case("flaky", &fails), report});
+    test_suite* master = make_suite("Selection", {parsing, db});
+    if (with_failure)
+        master->add(make_case("flaky", &fails));
+    master->add(report);
+    return master;
 }
 
 test_suite* seven()
@@ -63,7 +68,8 @@ test_suite* seven()
 
 test_suite* init_unit_test_suite(int argc, char* argv[])
 {
-    if (argc > 1 && std::strcmp(argv[1], "seven") == 0)
+    char const* const mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "seven") == 0)
         return seven();
-    return selection();
+    return selection(std::strcmp(mode, "passing") != 0);
 }
