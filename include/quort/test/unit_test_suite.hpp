@@ -34,7 +34,8 @@ public:
     // Names to select units by, in the order given.
     std::vector<std::string> labels;
     // A disabled unit stays in the tree and is reported as skipped, but does
-    // not run; everything in a disabled suite is disabled too.
+    // not run unless the filter names it; everything in a disabled suite is
+    // disabled too.
     bool disabled;
 
 private:

@@ -13,6 +13,7 @@
 #include "detail/observer_list.hpp"
 #include "detail/registry.hpp"
 #include "detail/run_order.hpp"
+#include "detail/selection.hpp"
 #include "detail/setup_error.hpp"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ class run_visitor : public test_tree_visitor {
 public:
     void visit(test_case const& tc) override
     {
-        if (tc.disabled || !tc.check_dependencies()) {
+        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies()) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
             return;
         }
@@ -72,7 +73,7 @@ public:
 
     bool test_suite_start(test_suite const& ts) override
     {
-        if (ts.disabled || !ts.check_dependencies()) {
+        if ((ts.disabled && !ut_detail::runs_though_disabled(ts)) || !ts.check_dependencies()) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(ts); });
             return false;
         }

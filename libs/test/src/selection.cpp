@@ -10,7 +10,6 @@
 #include "detail/test_filter.hpp"
 #include "detail/unit_id_layout.hpp"
 #include "detail/unit_index.hpp"
-#include "detail/unit_marks.hpp"
 #include "detail/usage_error.hpp"
 
 #include <cstddef>
@@ -50,6 +49,7 @@ std::vector<filter_verdict> judge(unit_index const& index, test_filter const* fi
 {
     std::vector<unit_index::place> const& places = index.places();
     std::vector<filter_verdict> verdicts(places.size());
+    std::vector<std::string> const no_labels;
     verdicts[0] = {!filter || !filter->has_inclusions(), false, false};
     for (std::size_t i = 1; i < places.size(); ++i) {
         unit_index::place const& p = places[i];
@@ -58,10 +58,11 @@ std::vector<filter_verdict> judge(unit_index const& index, test_filter const* fi
             verdicts[i] = parent;
             continue;
         }
-        std::vector<std::string> const& labels = labels_of(*p.unit);
+        // Labels select test cases: a suite's are the defaults of its cases.
+        std::vector<std::string> const& labels = p.unit->type == case_unit ? p.unit->labels : no_labels;
         verdicts[i] = {parent.included || filter->includes(p.path, labels),
                        parent.excluded || filter->excludes(p.path, labels),
-                       filter->names(p.path) || (parent.named && is_disabled(*places[p.parent].unit))};
+                       filter->names(p.path) || (parent.named && places[p.parent].unit->disabled)};
     }
     return verdicts;
 }
@@ -131,7 +132,7 @@ unit_set share_of_shard(test_suite const& master, unit_set const& cases, unit_se
     unit_set share;
     counter_type k = 0;
     for (test_case const* tc : recorder.order) {
-        if (is_disabled(*tc) && !run_though_disabled.count(tc->id))
+        if (tc->disabled && !run_though_disabled.count(tc->id))
             continue;
         if (k++ % requested.total == requested.index)
             share.insert(tc->id);
@@ -161,7 +162,7 @@ void select_units_to_run()
         if (places[i].unit->type != case_unit || !verdicts[i].included || verdicts[i].excluded)
             continue;
         cases.insert(places[i].unit->id);
-        if (verdicts[i].named && is_disabled(*places[i].unit))
+        if (verdicts[i].named && places[i].unit->disabled)
             selection->run_though_disabled.insert(places[i].unit->id);
     }
     if (filter && cases.empty())

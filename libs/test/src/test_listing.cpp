@@ -7,7 +7,6 @@
 
 #include "detail/run_order.hpp"
 #include "detail/unit_index.hpp"
-#include "detail/unit_marks.hpp"
 
 #include <ostream>
 #include <string>
@@ -31,9 +30,9 @@ public:
             m_out << separator << text;
             separator = ' ';
         };
-        if (is_disabled(tc))
+        if (tc.disabled)
             attribute("disabled");
-        for (std::string const& label : labels_of(tc))
+        for (std::string const& label : tc.labels)
             attribute("label:" + label);
         if (tc.timeout != 0)
             attribute("timeout:" + std::to_string(tc.timeout));

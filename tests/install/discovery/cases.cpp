@@ -1,10 +1,12 @@
-// The cases a project outside the library's tree hands to CTest.
+// The cases a project outside the library's tree hands to CTest: a tree
+// built by hand, then registered cases with decorators, which join it.
 #include <quort/test/unit_test.hpp>
 
 #include <cstdlib>
 #include <cstring>
 
 using namespace quort::unit_test;
+namespace ut = quort::unit_test;
 
 namespace {
 
@@ -36,3 +38,7 @@ test_suite* init_unit_test_suite(int, char*[])
     master->add(make_case("odd name; with [brackets] \"quotes\" 'single' $HOME, a\\b", &passes));
     return master;
 }
+
+QUORT_AUTO_TEST_CASE(labelled, ut::label("fast"), ut::label("db")) { passes(); }
+
+QUORT_AUTO_TEST_CASE(switched_off, ut::disabled()) { fails(); }
