@@ -8,7 +8,6 @@
 #include "detail/run_order.hpp"
 #include "detail/sharding.hpp"
 #include "detail/test_filter.hpp"
-#include "detail/unit_id_layout.hpp"
 #include "detail/unit_index.hpp"
 #include "detail/usage_error.hpp"
 
@@ -16,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace quort {
@@ -49,20 +49,30 @@ std::vector<filter_verdict> judge(unit_index const& index, test_filter const* fi
 {
     std::vector<unit_index::place> const& places = index.places();
     std::vector<filter_verdict> verdicts(places.size());
-    std::vector<std::string> const no_labels;
     verdicts[0] = {!filter || !filter->has_inclusions(), false, false};
+    if (!filter) {
+        for (filter_verdict& v : verdicts)
+            v = verdicts[0];
+        return verdicts;
+    }
+
+    // How far the patterns have got along the path of each open suite.
+    std::vector<std::pair<std::size_t, test_filter::progress>> open;
+    open.emplace_back(0, filter->at_root());
+    std::vector<std::string> const no_labels;
     for (std::size_t i = 1; i < places.size(); ++i) {
         unit_index::place const& p = places[i];
-        filter_verdict const& parent = verdicts[p.parent];
-        if (!filter) {
-            verdicts[i] = parent;
-            continue;
-        }
+        while (open.back().first != p.parent)
+            open.pop_back();
+        test_filter::progress path = filter->after(open.back().second, p.unit->name);
+
         // Labels select test cases: a suite's are the defaults of its cases.
-        std::vector<std::string> const& labels = p.unit->type == case_unit ? p.unit->labels : no_labels;
-        verdicts[i] = {parent.included || filter->includes(p.path, labels),
-                       parent.excluded || filter->excludes(p.path, labels),
-                       filter->names(p.path) || (parent.named && places[p.parent].unit->disabled)};
+        test_filter::verdict const own = filter->judge(path, p.unit->type == case_unit ? p.unit->labels : no_labels);
+        filter_verdict const& parent = verdicts[p.parent];
+        verdicts[i] = {parent.included || own.included, parent.excluded || own.excluded,
+                       own.named || (parent.named && places[p.parent].unit->disabled)};
+        if (p.unit->type != case_unit)
+            open.emplace_back(i, std::move(path));
     }
     return verdicts;
 }

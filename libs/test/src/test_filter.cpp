@@ -11,80 +11,51 @@ namespace ut_detail {
 
 namespace {
 
-constexpr path_symbol separator = 256;
-constexpr path_symbol any_run = 257;
-constexpr path_symbol any_one = 258;
+constexpr int separator = 256;
+constexpr int any_run = 257;
+constexpr int any_one = 258;
 
-path_symbol character(char c) { return static_cast<unsigned char>(c); }
-
-// The symbols of an escaped text: in a path pattern an unescaped '/' is the
-// separator; the wildcards are symbols of their own only in patterns.
-std::vector<path_symbol> symbols_of(std::string const& text, bool wildcards, bool separators)
-{
-    std::vector<path_symbol> symbols;
-    symbols.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char const c = text[i];
-        if (c == '\\' && i + 1 < text.size())
-            symbols.push_back(character(text[++i]));
-        else if (c == '/' && separators)
-            symbols.push_back(separator);
-        else if (c == '*' && wildcards)
-            symbols.push_back(any_run);
-        else if (c == '?' && wildcards)
-            symbols.push_back(any_one);
-        else
-            symbols.push_back(character(c));
-    }
-    return symbols;
-}
-
-// Wildcard matching that goes back only to the last '*': linear in practice
-// and never worse than the product of the lengths.
-bool match(std::vector<path_symbol> const& pattern, std::vector<path_symbol> const& text)
-{
-    std::size_t p = 0;
-    std::size_t t = 0;
-    std::size_t star = pattern.size();
-    std::size_t star_text = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == any_one || pattern[p] == text[t])) {
-            ++p;
-            ++t;
-        } else if (p < pattern.size() && pattern[p] == any_run) {
-            star = p++;
-            star_text = t;
-        } else if (star != pattern.size()) {
-            p = star + 1;
-            t = ++star_text;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == any_run)
-        ++p;
-    return p == pattern.size();
-}
-
-// A label is a plain name: no escapes, no separators.
-std::vector<path_symbol> label_symbols(std::string const& label)
-{
-    std::vector<path_symbol> symbols;
-    symbols.reserve(label.size());
-    for (char const c : label)
-        symbols.push_back(character(c));
-    return symbols;
-}
+int character(char c) { return static_cast<unsigned char>(c); }
 
 usage_error malformed(const_string text, char const* what)
 {
     return usage_error("the filter \"" + std::string(text.begin(), text.size()) + "\" is malformed: " + what);
 }
 
-template <typename Pred>
-bool any_pattern(std::vector<test_filter::pattern> const& patterns, Pred pred)
+// The places of a pattern reached through a '*' from those reached already,
+// which may stand before it.
+void through_wildcards(std::vector<int> const& symbols, std::vector<bool>& reached)
 {
-    return std::any_of(patterns.begin(), patterns.end(), pred);
+    for (std::size_t at = 0; at < symbols.size(); ++at)
+        if (reached[at] && symbols[at] == any_run)
+            reached[at + 1] = true;
+}
+
+// The places reached from those given by reading one symbol of the path.
+std::vector<bool> step(std::vector<int> const& symbols, std::vector<bool> const& reached, int s)
+{
+    std::vector<bool> next(reached.size(), false);
+    for (std::size_t at = 0; at < symbols.size(); ++at) {
+        if (!reached[at])
+            continue;
+        if (symbols[at] == any_run)
+            next[at] = true;
+        else if (symbols[at] == any_one || symbols[at] == s)
+            next[at + 1] = true;
+    }
+    through_wildcards(symbols, next);
+    return next;
+}
+
+// A pattern over a label, read whole.
+bool matches_label(std::vector<int> const& symbols, std::string const& label)
+{
+    std::vector<bool> reached(symbols.size() + 1, false);
+    reached[0] = true;
+    through_wildcards(symbols, reached);
+    for (char const c : label)
+        reached = step(symbols, reached, character(c));
+    return reached.back();
 }
 
 } // namespace
@@ -107,55 +78,90 @@ test_filter::test_filter(const_string text)
         }
     }
 
-    for (std::string& piece : pieces) {
-        pattern p{false, false, {}};
-        std::size_t start = 0;
-        if (start < piece.size() && piece[start] == '!') {
+    for (std::string const& piece : pieces) {
+        pattern p{false, false, false, {}};
+        std::size_t at = 0;
+        if (at < piece.size() && piece[at] == '!') {
             p.exclusion = true;
-            ++start;
+            ++at;
         }
-        if (start < piece.size() && piece[start] == '@') {
+        if (at < piece.size() && piece[at] == '@') {
             p.label = true;
-            ++start;
+            ++at;
         }
-        if (start == piece.size())
+        if (at == piece.size())
             throw malformed(text, "it holds an empty pattern");
-        p.symbols = symbols_of(piece.substr(start), true, !p.label);
+        // A label has no separators: its '/' is a character like any other.
+        for (; at < piece.size(); ++at) {
+            char const c = piece[at];
+            if (c == '\\')
+                p.symbols.push_back(character(piece[++at]));
+            else if (c == '/' && !p.label)
+                p.symbols.push_back(separator);
+            else if (c == '*' || c == '?') {
+                p.symbols.push_back(c == '*' ? any_run : any_one);
+                p.has_wildcards = true;
+            } else
+                p.symbols.push_back(character(c));
+        }
         m_patterns.push_back(std::move(p));
     }
 }
 
 bool test_filter::has_inclusions() const
 {
-    return any_pattern(m_patterns, [](pattern const& p) { return !p.exclusion; });
+    return std::any_of(m_patterns.begin(), m_patterns.end(), [](pattern const& p) { return !p.exclusion; });
 }
 
-namespace {
-
-bool matches(test_filter::pattern const& p, std::string const& path, std::vector<std::string> const& labels)
+test_filter::progress test_filter::at_root() const
 {
-    if (!p.label)
-        return match(p.symbols, symbols_of(path, false, true));
-    return std::any_of(labels.begin(), labels.end(),
-                       [&](std::string const& l) { return match(p.symbols, label_symbols(l)); });
+    progress root;
+    root.m_at_root = true;
+    for (pattern const& p : m_patterns) {
+        std::vector<bool> reached(p.symbols.size() + 1, false);
+        reached[0] = true;
+        through_wildcards(p.symbols, reached);
+        root.m_reached.push_back(std::move(reached));
+    }
+    return root;
 }
 
-} // namespace
-
-bool test_filter::includes(std::string const& path, std::vector<std::string> const& labels) const
+test_filter::progress test_filter::after(progress const& before, const_string name) const
 {
-    return any_pattern(m_patterns, [&](pattern const& p) { return !p.exclusion && matches(p, path, labels); });
+    progress next;
+    next.m_at_root = false;
+    for (std::size_t i = 0; i < m_patterns.size(); ++i) {
+        pattern const& p = m_patterns[i];
+        std::vector<bool> reached = before.m_reached[i];
+        if (!p.label) {
+            if (!before.m_at_root)
+                reached = step(p.symbols, reached, separator);
+            for (char const c : name)
+                reached = step(p.symbols, reached, character(c));
+        }
+        next.m_reached.push_back(std::move(reached));
+    }
+    return next;
 }
 
-bool test_filter::excludes(std::string const& path, std::vector<std::string> const& labels) const
+test_filter::verdict test_filter::judge(progress const& path, std::vector<std::string> const& labels) const
 {
-    return any_pattern(m_patterns, [&](pattern const& p) { return p.exclusion && matches(p, path, labels); });
-}
-
-bool test_filter::names(std::string const& path) const
-{
-    std::vector<path_symbol> const symbols = symbols_of(path, false, true);
-    return any_pattern(m_patterns, [&](pattern const& p) { return !p.exclusion && !p.label && p.symbols == symbols; });
+    verdict v{false, false, false};
+    for (std::size_t i = 0; i < m_patterns.size(); ++i) {
+        pattern const& p = m_patterns[i];
+        bool matched = false;
+        if (p.label)
+            matched = std::any_of(labels.begin(), labels.end(),
+                                  [&](std::string const& l) { return matches_label(p.symbols, l); });
+        else
+            matched = path.m_reached[i].back();
+        if (!matched)
+            continue;
+        (p.exclusion ? v.excluded : v.included) = true;
+        // Without wildcards a pattern matches one path only.
+        v.named = v.named || (!p.exclusion && !p.label && !p.has_wildcards);
+    }
+    return v;
 }
 
 } // namespace ut_detail

@@ -49,13 +49,11 @@ private:
     {
         std::size_t const at = m_places.size();
         if (m_open.empty()) {
-            m_places.push_back({&tu, unit_index::no_parent, std::string(), {}});
+            m_places.push_back({&tu, unit_index::no_parent, {}});
             return at;
         }
         std::size_t const parent = m_open.back();
-        std::string const& parent_path = m_places[parent].path;
-        std::string const name = escaped_unit_name(tu.name);
-        m_places.push_back({&tu, parent, parent_path.empty() ? name : parent_path + '/' + name, {}});
+        m_places.push_back({&tu, parent, {}});
         m_places[parent].children.push_back(at);
         return at;
     }

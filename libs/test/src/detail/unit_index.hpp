@@ -17,9 +17,8 @@ namespace ut_detail {
 // ',', '*', '?', '!', '@' and '\'.
 std::string escaped_unit_name(const_string name);
 
-// Every place of the tree below a root suite, each with its path: the
-// escaped names from below the root down to it, joined by '/'. A unit added
-// to several suites has a place in each.
+// Every place of the tree below a root suite, in the order of a walk, each
+// with its parent. A unit added to several suites has a place in each.
 class unit_index {
 public:
     static constexpr std::size_t no_parent = static_cast<std::size_t>(-1);
@@ -27,17 +26,15 @@ public:
     struct place {
         test_unit const* unit;
         std::size_t parent;
-        // Empty for the root.
-        std::string path;
         std::vector<std::size_t> children;
     };
 
     explicit unit_index(test_suite const& root);
 
-    // The root is the first place; parents come before their children.
+    // The root is the first place; a suite's places follow it, before the
+    // places of its next sibling.
     std::vector<place> const& places() const { return m_places; }
-    // The places of the unit with this id, in the order of the walk; none
-    // for a unit outside the tree.
+    // The places of the unit with this id; none for a unit outside the tree.
     std::vector<std::size_t> const& places_of(unit_id id) const;
 
 private:
