@@ -1,5 +1,5 @@
 #include "detail/test_filter.hpp"
-#include "detail/unit_index.hpp"
+#include "detail/test_listing.hpp"
 #include "detail/usage_error.hpp"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "detail/run_order.hpp"
-#include "detail/unit_index.hpp"
 
 #include <ostream>
 #include <string>
@@ -15,6 +14,26 @@
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
+
+std::string escaped_unit_name(const_string name)
+{
+    std::string escaped;
+    escaped.reserve(name.size());
+    for (char const c : name) {
+        switch (c) {
+        case '/':
+        case ',':
+        case '*':
+        case '?':
+        case '!':
+        case '@':
+        case '\\': escaped += '\\'; break;
+        default: break;
+        }
+        escaped += c;
+    }
+    return escaped;
+}
 
 namespace {
 

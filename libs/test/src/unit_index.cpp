@@ -3,30 +3,9 @@
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
-
-std::string escaped_unit_name(const_string name)
-{
-    std::string escaped;
-    escaped.reserve(name.size());
-    for (char const c : name) {
-        switch (c) {
-        case '/':
-        case ',':
-        case '*':
-        case '?':
-        case '!':
-        case '@':
-        case '\\': escaped += '\\'; break;
-        default: break;
-        }
-        escaped += c;
-    }
-    return escaped;
-}
 
 namespace {
 

@@ -1,21 +1,15 @@
 #ifndef QUORT_TEST_SRC_DETAIL_UNIT_INDEX_HPP
 #define QUORT_TEST_SRC_DETAIL_UNIT_INDEX_HPP
 
-#include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
 
 #include <cstddef>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
-
-// A name as it is written in a path or a pattern: a '\' before each '/',
-// ',', '*', '?', '!', '@' and '\'.
-std::string escaped_unit_name(const_string name);
 
 // Every place of the tree below a root suite, in the order of a walk, each
 // with its parent. A unit added to several suites has a place in each.
