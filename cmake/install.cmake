@@ -22,6 +22,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/quort-config-version.cmak
 install(FILES
   ${PROJECT_BINARY_DIR}/quort-config.cmake
   ${PROJECT_BINARY_DIR}/quort-config-version.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/quort_discover_tests.cmake
   DESTINATION ${quort_cmake_dir})
 
 # The pkg-config files find the prefix from their own place, so the package

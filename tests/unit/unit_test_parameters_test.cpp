@@ -23,7 +23,8 @@ char const* const all_variables[] = {
     "QUORT_TESTS_TO_RUN",       "QUORT_TEST_SAVE_PATTERN",        "QUORT_TEST_BUILD_INFO",
     "QUORT_TEST_SHOW_PROGRESS", "QUORT_TEST_CATCH_SYSTEM_ERRORS", "QUORT_TEST_REPORT_FORMAT",
     "QUORT_TEST_LOG_FORMAT",    "QUORT_TEST_OUTPUT_FORMAT",       "QUORT_TEST_DETECT_MEMORY_LEAK",
-    "QUORT_TEST_RANDOM",
+    "QUORT_TEST_RANDOM",        "QUORT_TEST_FILTER",              "QUORT_TEST_LIST_TESTS",
+    "TEST_TOTAL_SHARDS",        "TEST_SHARD_INDEX",               "TEST_SHARD_STATUS_FILE",
 };
 
 // Starts every test from an environment without the library's variables and
@@ -437,6 +438,60 @@ TEST_F(runtime_config_test, test_to_run_points_into_its_source)
     init({"prog"});
     EXPECT_EQ(rc::test_to_run().begin(), std::getenv("QUORT_TESTS_TO_RUN"));
     EXPECT_EQ(rc::test_to_run(), "from_env");
+}
+
+TEST_F(runtime_config_test, the_switches_need_no_value)
+{
+    init({"prog", "--list_tests", "own", "--help"});
+    EXPECT_TRUE(rc::list_tests());
+    EXPECT_TRUE(rc::show_help());
+    EXPECT_EQ(remaining(), (strings{"prog", "own"}));
+
+    init({"prog", "--list_tests=yes"});
+    EXPECT_TRUE(rc::list_tests());
+    EXPECT_FALSE(rc::show_help());
+    EXPECT_EQ(remaining(), strings{"prog"});
+
+    init({"prog", "--list_tests=no", "--help=yes", "--list_testsx"});
+    EXPECT_FALSE(rc::list_tests());
+    EXPECT_FALSE(rc::show_help());
+    EXPECT_EQ(remaining(), (strings{"prog", "--help=yes", "--list_testsx"}));
+}
+
+TEST_F(runtime_config_test, listing_comes_from_the_environment_but_help_does_not)
+{
+    set_env("QUORT_TEST_LIST_TESTS", "yes");
+    set_env("QUORT_TEST_HELP", "yes");
+    init({"prog"});
+    EXPECT_TRUE(rc::list_tests());
+    EXPECT_FALSE(rc::show_help());
+    unsetenv("QUORT_TEST_HELP");
+}
+
+TEST_F(runtime_config_test, the_filter_points_into_its_source)
+{
+    init({"prog", "--filter=db/*,!db/slow"});
+    EXPECT_EQ(rc::test_filter(), "db/*,!db/slow");
+    EXPECT_EQ(rc::test_filter().begin(), stored(1) + std::strlen("--filter="));
+
+    set_env("QUORT_TEST_FILTER", "@fast");
+    init({"prog"});
+    EXPECT_EQ(rc::test_filter().begin(), std::getenv("QUORT_TEST_FILTER"));
+}
+
+TEST_F(runtime_config_test, sharding_comes_from_the_environment_alone)
+{
+    init({"prog", "TEST_TOTAL_SHARDS=3"});
+    EXPECT_TRUE(rc::total_shards().is_empty());
+    EXPECT_EQ(remaining(), (strings{"prog", "TEST_TOTAL_SHARDS=3"}));
+
+    set_env("TEST_TOTAL_SHARDS", "3");
+    set_env("TEST_SHARD_INDEX", "1");
+    set_env("TEST_SHARD_STATUS_FILE", "/tmp/status");
+    init({"prog"});
+    EXPECT_EQ(rc::total_shards(), "3");
+    EXPECT_EQ(rc::shard_index(), "1");
+    EXPECT_EQ(rc::shard_status_file(), "/tmp/status");
 }
 
 } // namespace

@@ -59,7 +59,8 @@ decorator expected_failures(counter_type failures);
 decorator depends_on(const_string path);
 // A name to select units by; a unit may have any number.
 decorator label(const_string name);
-// The unit stays in the tree and is reported as skipped, but does not run.
+// The unit stays in the tree and is reported as skipped, but does not run
+// unless the filter names it by its path.
 decorator disabled();
 
 } // namespace unit_test

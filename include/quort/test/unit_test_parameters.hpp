@@ -27,6 +27,18 @@ output_format log_format();
 long detect_memory_leak();
 unsigned int random_seed();
 
+// The patterns that select the units of a run; empty selects them all.
+const_string test_filter();
+// List the test cases the run would take instead of running them.
+bool list_tests();
+// Print the parameters and exit codes instead of running.
+bool show_help();
+// The distributed runners' sharding protocol, as the environment gives it:
+// TEST_TOTAL_SHARDS, TEST_SHARD_INDEX and TEST_SHARD_STATUS_FILE, unchecked.
+const_string total_shards();
+const_string shard_index();
+const_string shard_status_file();
+
 } // namespace runtime_config
 } // namespace unit_test
 } // namespace quort

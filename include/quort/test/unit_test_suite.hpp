@@ -22,6 +22,8 @@ public:
 
     void depends_on(test_unit* tu);
     bool check_dependencies() const;
+    // The ids of the units this one depends on, in the order recorded.
+    std::list<unit_id> const& dependency_ids() const { return m_dependency_ids; }
 
     test_unit_type const type;
     const_string const type_name;
@@ -32,7 +34,8 @@ public:
     // Names to select units by, in the order given.
     std::vector<std::string> labels;
     // A disabled unit stays in the tree and is reported as skipped, but does
-    // not run; everything in a disabled suite is disabled too.
+    // not run unless the filter names it; everything in a disabled suite is
+    // disabled too.
     bool disabled;
 
 private:

@@ -21,6 +21,10 @@ namespace framework {
 void init(int argc, char* argv[])
 {
     runtime_config::init(&argc, argv);
+    // A program asked for its help builds no tree: its own initialisation
+    // may fail or take time, and nothing is to run.
+    if (runtime_config::show_help())
+        return;
 
     unit_test_log.set_threshold_level(runtime_config::log_level());
     unit_test_log.set_format(runtime_config::log_format());

@@ -12,6 +12,8 @@
 #include "detail/library_check_file.hpp"
 #include "detail/observer_list.hpp"
 #include "detail/registry.hpp"
+#include "detail/run_order.hpp"
+#include "detail/selection.hpp"
 #include "detail/setup_error.hpp"
 
 #include <cstdint>
@@ -40,7 +42,7 @@ class run_visitor : public test_tree_visitor {
 public:
     void visit(test_case const& tc) override
     {
-        if (tc.disabled || !tc.check_dependencies()) {
+        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies()) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
             return;
         }
@@ -71,7 +73,7 @@ public:
 
     bool test_suite_start(test_suite const& ts) override
     {
-        if (ts.disabled || !ts.check_dependencies()) {
+        if ((ts.disabled && !ut_detail::runs_though_disabled(ts)) || !ts.check_dependencies()) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(ts); });
             return false;
         }
@@ -86,11 +88,16 @@ public:
     }
 };
 
-// A random seed setting of 1 asks for a seed from the time. The seed is
-// logged as a message, so that a failing order can be run again.
+// A random seed setting of 1 asks for a seed from the time.
+unsigned int seed_of(unsigned int setting)
+{
+    return setting == 1 ? static_cast<unsigned int>(std::time(nullptr)) : setting;
+}
+
+// The seed is logged as a message, so that a failing order can be run again.
 void seed_random_order(unsigned int setting)
 {
-    unsigned int const seed = setting == 1 ? static_cast<unsigned int>(std::time(nullptr)) : setting;
+    unsigned int const seed = seed_of(setting);
     wrap_stringstream message;
     message << "Test cases order is shuffled using seed: ";
     if (setting == 1)
@@ -126,6 +133,12 @@ const_string check_context_name()
     if (master_suite_id() != invalid_unit_id)
         return framework::master_test_suite().name;
     return "init_unit_test_suite";
+}
+
+void seed_like_a_run(unsigned int random_setting)
+{
+    if (random_setting != 0)
+        std::srand(seed_of(random_setting));
 }
 
 } // namespace ut_detail

@@ -1,10 +1,15 @@
+#include <quort/test/exit_codes.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/results_reporter.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "detail/help.hpp"
+#include "detail/selection.hpp"
 #include "detail/setup_error.hpp"
+#include "detail/test_listing.hpp"
+#include "detail/usage_error.hpp"
 
 #include <iostream>
 #include <stdexcept>
@@ -15,12 +20,23 @@ int main(int argc, char* argv[])
 
     try {
         framework::init(argc, argv);
+        if (runtime_config::show_help()) {
+            ut_detail::print_help(std::cout, argc > 0 && argv[0] ? argv[0] : "test_program");
+            return quort::exit_success;
+        }
+        ut_detail::select_units_to_run();
+        if (runtime_config::list_tests()) {
+            ut_detail::list_test_cases(std::cout);
+            return quort::exit_success;
+        }
         framework::run();
         results_reporter::make_report();
 
         if (runtime_config::no_result_code())
             return 0;
         return results_collector.results(framework::master_test_suite().id).result_code();
+    } catch (ut_detail::usage_error const& ex) {
+        std::cerr << "Quort.Test usage error: " << ex.what() << std::endl;
     } catch (ut_detail::setup_error const& ex) {
         std::cerr << "Quort.Test setup error: " << ex.what() << std::endl;
     } catch (std::logic_error const& ex) {

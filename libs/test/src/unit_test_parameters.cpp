@@ -26,6 +26,13 @@ const_string const LOG_FORMAT = "QUORT_TEST_LOG_FORMAT";
 const_string const OUTPUT_FORMAT = "QUORT_TEST_OUTPUT_FORMAT";
 const_string const DETECT_MEM_LEAK = "QUORT_TEST_DETECT_MEMORY_LEAK";
 const_string const RANDOM_SEED = "QUORT_TEST_RANDOM";
+const_string const FILTER = "QUORT_TEST_FILTER";
+const_string const LIST_TESTS = "QUORT_TEST_LIST_TESTS";
+
+// The sharding protocol of distributed test runners: environment only.
+char const* const TOTAL_SHARDS = "TEST_TOTAL_SHARDS";
+char const* const SHARD_INDEX = "TEST_SHARD_INDEX";
+char const* const SHARD_STATUS_FILE = "TEST_SHARD_STATUS_FILE";
 
 // Zero until init runs; init is the only writer.
 unit_test::log_level s_log_level;
@@ -40,6 +47,12 @@ output_format s_report_format;
 output_format s_log_format;
 long s_detect_mem_leaks;
 unsigned int s_random_seed;
+const_string s_test_filter;
+bool s_list_tests;
+bool s_show_help;
+const_string s_total_shards;
+const_string s_shard_index;
+const_string s_shard_status_file;
 
 // The value of the first "option=value" argument after the program name,
 // which is removed from argv; otherwise the environment variable's value.
@@ -60,6 +73,8 @@ const_string retrieve_framework_parameter(const_string parameter_name, int* argc
         OUTPUT_FORMAT, "--output_format",
         DETECT_MEM_LEAK, "--detect_memory_leak",
         RANDOM_SEED, "--random",
+        FILTER, "--filter",
+        LIST_TESTS, "--list_tests",
         const_string());
 
     if (argc) {
@@ -83,6 +98,24 @@ const_string retrieve_framework_parameter(const_string parameter_name, int* argc
 
     // The names are literals, so begin() is NUL-terminated.
     return const_string(std::getenv(parameter_name.begin()));
+}
+
+// True when an argument after the program name is exactly the option, which
+// is then removed from argv. Only the options that are switches take this
+// form; the others need "=value".
+bool consume_switch(const_string option, int* argc, char** argv)
+{
+    if (!argc)
+        return false;
+    for (int i = 1; i < *argc; ++i) {
+        if (const_string(argv[i]) != option)
+            continue;
+        for (int j = i; j < *argc; ++j)
+            argv[j] = argv[j + 1];
+        --*argc;
+        return true;
+    }
+    return false;
 }
 
 // Never rejects a text: any character but a leading '-' counts as a digit of
@@ -156,6 +189,16 @@ void init(int* argc, char** argv)
 
     const_string const memory_leaks = retrieve_framework_parameter(DETECT_MEM_LEAK, argc, argv);
     s_detect_mem_leaks = memory_leaks.is_empty() ? 1 : interpret_long(memory_leaks);
+
+    s_test_filter = retrieve_framework_parameter(FILTER, argc, argv);
+    s_list_tests = consume_switch("--list_tests", argc, argv) ||
+                   retrieve_framework_parameter(LIST_TESTS, argc, argv) == "yes";
+    // On the command line only: a variable left in an environment would make
+    // every program print its help and pass without running a test.
+    s_show_help = consume_switch("--help", argc, argv);
+    s_total_shards = const_string(std::getenv(TOTAL_SHARDS));
+    s_shard_index = const_string(std::getenv(SHARD_INDEX));
+    s_shard_status_file = const_string(std::getenv(SHARD_STATUS_FILE));
 }
 
 unit_test::log_level log_level() { return s_log_level; }
@@ -170,6 +213,12 @@ output_format report_format() { return s_report_format; }
 output_format log_format() { return s_log_format; }
 long detect_memory_leak() { return s_detect_mem_leaks; }
 unsigned int random_seed() { return s_random_seed; }
+const_string test_filter() { return s_test_filter; }
+bool list_tests() { return s_list_tests; }
+bool show_help() { return s_show_help; }
+const_string total_shards() { return s_total_shards; }
+const_string shard_index() { return s_shard_index; }
+const_string shard_status_file() { return s_shard_status_file; }
 
 } // namespace runtime_config
 } // namespace unit_test

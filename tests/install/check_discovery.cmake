@@ -1,0 +1,129 @@
+# A project outside the tree that finds the installed package and hands its
+# cases to CTest with quort_discover_tests: ctest there must see one test per
+# case, with its labels, properties and time limit, pass exactly the cases
+# that pass, and see a case added to the program after the next build.
+include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
+
+# The project is copied, so that a case can be added to it.
+set(source ${DISCOVERY_BUILD}/source)
+set(build ${DISCOVERY_BUILD}/build)
+file(REMOVE_RECURSE ${DISCOVERY_BUILD})
+file(COPY ${DISCOVERY_SOURCE}/ DESTINATION ${source})
+run(${CMAKE_COMMAND} -S ${source} -B ${build} -DCMAKE_PREFIX_PATH=${PREFIX} ${project_flags})
+run(${CMAKE_COMMAND} --build ${build})
+
+# Names one by one rather than as a list: one holds a semicolon.
+set(expected_0 cases.suite/passes)
+set(expected_1 cases.suite/fails)
+set(expected_2 cases.suite/limited)
+set(expected_3 [[cases.odd name; with [brackets] "quotes" 'single' $HOME\, a\\b]])
+set(expected_4 cases.labelled)
+set(expected_5 cases.switched_off)
+set(expected_added cases.added)
+
+# What CTest knows of its tests, from their JSON description, into json.
+function(read_tests expected_count)
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --show-only=json-v1
+    WORKING_DIRECTORY ${build} RESULT_VARIABLE code OUTPUT_VARIABLE tests ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "ctest --show-only failed: ${errors}")
+  endif()
+  string(JSON count LENGTH "${tests}" tests)
+  if(NOT count EQUAL expected_count)
+    message(FATAL_ERROR "ctest has ${count} tests instead of ${expected_count}:\n${tests}")
+  endif()
+  set(json "${tests}" PARENT_SCOPE)
+endfunction()
+
+# The value of a test's property, arrays as "a,b", or empty.
+function(test_property var i name)
+  set(${var} "" PARENT_SCOPE)
+  string(JSON count LENGTH "${json}" tests ${i} properties)
+  math(EXPR last "${count} - 1")
+  foreach(p RANGE ${last})
+    string(JSON property GET "${json}" tests ${i} properties ${p} name)
+    if(NOT property STREQUAL name)
+      continue()
+    endif()
+    string(JSON type TYPE "${json}" tests ${i} properties ${p} value)
+    if(NOT type STREQUAL "ARRAY")
+      string(JSON value GET "${json}" tests ${i} properties ${p} value)
+      set(${var} "${value}" PARENT_SCOPE)
+      return()
+    endif()
+    string(JSON length LENGTH "${json}" tests ${i} properties ${p} value)
+    math(EXPR last_element "${length} - 1")
+    set(joined "")
+    foreach(e RANGE ${last_element})
+      string(JSON element GET "${json}" tests ${i} properties ${p} value ${e})
+      if(e GREATER 0)
+        string(APPEND joined ",")
+      endif()
+      string(APPEND joined "${element}")
+    endforeach()
+    set(${var} "${joined}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+read_tests(6)
+foreach(i RANGE 5)
+  string(JSON name GET "${json}" tests ${i} name)
+  if(NOT name STREQUAL expected_${i})
+    message(FATAL_ERROR "test ${i} is named [${name}] instead of [${expected_${i}}]")
+  endif()
+  string(JSON filter GET "${json}" tests ${i} command 1)
+  string(JSON extra GET "${json}" tests ${i} command 2)
+  string(SUBSTRING "${name}" 6 -1 path)
+  if(NOT filter STREQUAL "--filter=${path}" OR NOT extra STREQUAL "--log_level=test_suite")
+    message(FATAL_ERROR "test [${name}] runs the program with [${filter}] [${extra}]")
+  endif()
+
+  test_property(labels ${i} LABELS)
+  test_property(environment ${i} ENVIRONMENT)
+  test_property(timeout ${i} TIMEOUT)
+  test_property(disabled ${i} DISABLED)
+  set(expected_labels consumer)
+  set(expected_timeout "")
+  set(expected_disabled "")
+  if(i EQUAL 2)
+    set(expected_timeout 15.0)
+  elseif(i EQUAL 4)
+    # CTest keeps the labels sorted.
+    set(expected_labels consumer,db,fast)
+  elseif(i EQUAL 5)
+    set(expected_disabled ON)
+  endif()
+  if(NOT labels STREQUAL expected_labels OR NOT environment STREQUAL "QUORT_DISCOVERY=1"
+     OR NOT timeout STREQUAL expected_timeout OR NOT disabled STREQUAL expected_disabled)
+    message(FATAL_ERROR "test [${name}] has the labels [${labels}], the environment [${environment}], "
+      "the time limit [${timeout}] and DISABLED [${disabled}]")
+  endif()
+endforeach()
+
+# Every test runs its one case: only the failing case fails, and the
+# disabled one does not run.
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --output-on-failure
+  WORKING_DIRECTORY ${build} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(STRINGS ${build}/Testing/Temporary/LastTestsFailed.log failed)
+if(code EQUAL 0 OR NOT failed MATCHES "^[0-9]+:cases\\.suite/fails$")
+  message(FATAL_ERROR "ctest should fail cases.suite/fails alone; it failed [${failed}]:\n${out}")
+endif()
+if(NOT out MATCHES "cases\\.switched_off [.]+[*]+Not Run \\(Disabled\\)")
+  message(FATAL_ERROR "ctest ran the disabled case:\n${out}")
+endif()
+string(REGEX MATCHALL "Running [0-9]+ test cases?\\.\\.\\." runs "${out}")
+if(NOT runs STREQUAL "Running 1 test case...")
+  message(FATAL_ERROR "the failing test ran more than its case:\n${out}")
+endif()
+
+# The listing follows every build, without configuring again.
+file(READ ${source}/cases.cpp cases)
+string(REPLACE [[master->add(suite);]] [[master->add(suite); master->add(make_case("added", &passes));]]
+  cases "${cases}")
+file(WRITE ${source}/cases.cpp "${cases}")
+run(${CMAKE_COMMAND} --build ${build})
+read_tests(7)
+string(JSON name GET "${json}" tests 3 name)
+if(NOT name STREQUAL expected_added)
+  message(FATAL_ERROR "after the rebuild, test 3 is named [${name}] instead of [${expected_added}]")
+endif()
