@@ -35,14 +35,17 @@
 # back exactly from its section.
 #
 # Normalisation, the same for every run, in this order:
-#   1. REPLACE_TEXT_OF: every occurrence of the exact contents of <file>
+#   1. the stack that a fatal signal caught in a test case writes, every
+#      block from a line "--- stack at signal <name> ---" through the line
+#      "--- end of stack ---", is dropped whole;
+#   2. REPLACE_TEXT_OF: every occurrence of the exact contents of <file>
 #      becomes <marker> (for texts too long for an argument or a regex);
-#   2. the absolute path of the source tree followed by "/" is dropped;
-#   3. the line of a library check, "test/impl/<name>(123)" and
+#   3. the absolute path of the source tree followed by "/" is dropped;
+#   4. the line of a library check, "test/impl/<name>(123)" and
 #      file="test/impl/<name>" line="123", becomes "#";
-#   4. the testing time "; testing time: 123ms" (or "mks") is dropped, and
+#   5. the testing time "; testing time: 123ms" (or "mks") is dropped, and
 #      <TestingTime>123</TestingTime> shows "#";
-#   5. the run's REPLACE pairs, regex and replacement, in the order given.
+#   6. the run's REPLACE pairs, regex and replacement, in the order given.
 #
 # A mismatch prints a unified diff between the baseline and the output, and
 # writes the output as baselines/<run>.unapproved.txt beside the baseline (a

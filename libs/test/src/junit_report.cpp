@@ -1,15 +1,15 @@
 #include "detail/junit_report.hpp"
 
 #include "detail/byte_sink.hpp"
-#include "detail/fatal_signals.hpp"
+#include "detail/first_use.hpp"
 #include "detail/junit_document.hpp"
 #include "detail/log_recorder.hpp"
+#include "detail/signal_handler.hpp"
 
 #include <quort/test/compiler_log_formatter.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
-#include <quort/test/singleton.hpp>
 #include <quort/test/test_observer.hpp>
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>

@@ -2,7 +2,7 @@
 #define QUORT_TEST_SRC_DETAIL_LOG_RECORDER_HPP
 
 #include <quort/test/unit_test_log_formatter.hpp>
-#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/levels_and_formats.hpp>
 
 #include <iosfwd>
 
