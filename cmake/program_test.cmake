@@ -7,14 +7,17 @@
 #
 # quort_program_test(NAME <test> PROGRAM <target> BASELINE <run>
 #                    [ARGS <args...>] [ENV <VAR=value...>] [XML_STDOUT] [XML_STDERR]
-#                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED] [REPLACE <regex> <replacement> ...]
-#                    [REPLACE_TEXT_OF <file> <marker> ...]
+#                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED | TERMINAL <stdout|stderr>]
+#                    [REPLACE <regex> <replacement> ...] [REPLACE_TEXT_OF <file> <marker> ...]
 #                    [FILE <name> [CHECK <command...>]])
 #   runs the program and compares what came out with
 #   baselines/<run>.approved.txt next to the program's sources. XML_STDOUT /
 #   XML_STDERR also check that the stream is a well-formed XML document.
 #   STDOUT_TO_FULL_DEVICE runs the program with standard output on /dev/full,
 #   STDOUT_CLOSED with it closed; nothing is captured from it then.
+#   TERMINAL puts the named stream on a pseudo-terminal (through script
+#   from util-linux) and the other on a file; the terminal's line ends
+#   ("\r\n") are read back as "\n".
 #   FILE names a file the run writes, relative to its working directory; it
 #   is removed before the run, and what the run wrote there is a fourth
 #   section of the baseline. A name ending in ".xml" must hold a well-formed
@@ -89,7 +92,7 @@ function(quort_program)
 endfunction()
 
 function(quort_program_test)
-  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED" "NAME;PROGRAM;BASELINE;FILE"
+  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED" "NAME;PROGRAM;BASELINE;FILE;TERMINAL"
     "ARGS;ENV;REPLACE;REPLACE_TEXT_OF;CHECK" ${ARGN})
   foreach(required NAME PROGRAM BASELINE)
     if(NOT P_${required})
@@ -142,6 +145,7 @@ function(quort_program_test)
         -DXML_STDOUT=${P_XML_STDOUT}
         -DXML_STDERR=${P_XML_STDERR}
         -DRUN_FILE=${P_FILE}
+        -DTERMINAL=${P_TERMINAL}
         -DRUN_CHECK=${check}
         -P ${QUORT_RUN_PROGRAM_TEST}
       WORKING_DIRECTORY ${workdir})
