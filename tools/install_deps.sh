@@ -10,6 +10,8 @@ command -v ninja >/dev/null || need+=(ninja-build)
 command -v xmllint >/dev/null || need+=(libxml2-utils)
 command -v valgrind >/dev/null || need+=(valgrind)
 command -v clang++ >/dev/null || need+=(clang)
+# The sanitizers name the frames of a stack through it.
+command -v llvm-symbolizer >/dev/null || need+=(llvm)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v script >/dev/null || need+=(bsdutils)
 # The JUnit files are read back with Debian's reader, in Debian's python.
