@@ -402,9 +402,12 @@ void junit_report_t::add_skipped_subtree(unit_id suite_id, std::string const& wh
     }
 }
 
-// The run skips a unit whose dependencies did not all pass.
+// The run skips a unit that is disabled or whose dependencies did not all
+// pass.
 std::string junit_report_t::skip_reason(test_unit const& tu) const
 {
+    if (tu.disabled)
+        return "disabled";
     for (unit_id const id : tu.dependencies())
         if (!results_collector.results(id).passed())
             return "dependency \"" + m_tree.path(id) + "\" did not pass";

@@ -1,5 +1,4 @@
-// A program that builds its own tree, chosen by its first argument, for the
-// runs that write a JUnit file:
+// A tree chosen by the first argument, for the runs that write a JUnit file:
 //   pass      - two passing cases in the master suite
 //   checks    - failed checks, a message and a warning
 //   exception - a failed check, then an exception
@@ -8,6 +7,7 @@
 //   expected  - expected failures met, exceeded and not reached
 //   skipped   - a case and a suite whose dependency fails
 //   nested    - suites in suites, one empty, one with suites only
+//   disabled  - a disabled case and a disabled suite beside a case that runs
 //   names     - names and texts with every XML special character, control
 //               bytes, invalid UTF-8 and the characters a suite path escapes
 #include "../../support/deliberate_faults.hpp"
@@ -167,6 +167,21 @@ test_suite* nested()
     return master;
 }
 
+test_suite* disabled()
+{
+    test_suite* master = new test_suite("JUnit");
+    master->add(make_case("runs", &passes));
+    test_case* off = make_case("off", &fails_once);
+    off->disabled = true;
+    master->add(off);
+    test_suite* parked = new test_suite("parked");
+    parked->add(make_case("first", &fails_once));
+    parked->add(make_case("second", &passes));
+    parked->disabled = true;
+    master->add(parked);
+    return master;
+}
+
 test_suite* names()
 {
     test_suite* master = new test_suite("JUnit <&> \"quoted\" 'single'");
@@ -187,7 +202,8 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
     };
     mode const modes[] = {{"pass", &pass},         {"checks", &checks},   {"exception", &exception},
                           {"violation", &violation}, {"timeout", &timeout}, {"expected", &expected},
-                          {"skipped", &skipped},   {"nested", &nested},   {"names", &names}};
+                          {"skipped", &skipped},   {"nested", &nested},   {"disabled", &disabled},
+                          {"names", &names}};
     for (mode const& m : modes)
         if (argc > 1 && std::strcmp(argv[1], m.name) == 0)
             return m.make();
