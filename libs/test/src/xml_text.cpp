@@ -1,5 +1,7 @@
 #include "detail/xml_text.hpp"
 
+#include "detail/hex_escape.hpp"
+
 #include <cstddef>
 
 namespace quort {
@@ -8,13 +10,10 @@ namespace ut_detail {
 
 namespace {
 
-void write_byte_escape(byte_sink& out, unsigned char byte)
+void write_byte_escape(byte_sink& out, char byte)
 {
-    char const hex[] = "0123456789ABCDEF";
-    out.put('\\');
-    out.put('x');
-    out.put(hex[byte >> 4]);
-    out.put(hex[byte & 0xF]);
+    hex_escape_text const text = hex_escape(byte);
+    out.put(const_string(text.chars, text.chars + sizeof text.chars));
 }
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -83,8 +82,8 @@ void write_ascii(byte_sink& out, char c, xml_place where)
         }
         break;
     default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-            write_byte_escape(out, static_cast<unsigned char>(c));
+        if (is_hidden_control(c)) {
+            write_byte_escape(out, c);
             return;
         }
         break;
@@ -106,7 +105,7 @@ void write_xml_text(byte_sink& out, const_string text, xml_place where)
         }
         std::size_t const length = multibyte_length(text, at);
         if (length == 0) {
-            write_byte_escape(out, lead);
+            write_byte_escape(out, text[at]);
             ++at;
             continue;
         }

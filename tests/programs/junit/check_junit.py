@@ -12,7 +12,7 @@ cases of the file, and the counters of the root, of each suite and of the
 master suite in the report match. With --run-stopped, the cases that the
 report shows as skipped because the run stopped before them may be absent.
 Names are compared as the file must write them: bytes that XML cannot carry
-as \\xHH.
+as \\xhh.
 """
 
 import codecs
@@ -23,7 +23,7 @@ from junitparser import Error, Failure, JUnitXml, Skipped
 
 
 def visible_escapes(error):
-    text = "".join("\\x%02X" % b for b in error.object[error.start:error.end])
+    text = "".join("\\x%02x" % b for b in error.object[error.start:error.end])
     return text, error.end
 
 
@@ -37,7 +37,7 @@ def as_written(raw):
     for ch in text:
         code = ord(ch)
         if (code < 0x20 and ch not in "\t\n\r") or code in (0xFFFE, 0xFFFF):
-            out.append("".join("\\x%02X" % b for b in ch.encode("utf-8")))
+            out.append("".join("\\x%02x" % b for b in ch.encode("utf-8")))
         else:
             out.append(ch)
     return "".join(out)

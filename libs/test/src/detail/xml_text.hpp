@@ -17,10 +17,10 @@ enum class xml_place { content, attribute };
 // - a carriage return becomes a character reference everywhere, and so do a
 //   line feed and a tab inside an attribute value, which a reader would
 //   otherwise turn into blanks;
-// - each byte that XML 1.0 cannot carry becomes the visible escape \xHH
-//   (upper-case hex): control characters other than tab, line feed and
-//   carriage return, bytes that are not part of valid UTF-8 (overlong forms,
-//   surrogates and values past U+10FFFF included), and the two
+// - each byte that XML 1.0 cannot carry becomes the visible escape \xhh
+//   that the XML log uses too: control characters other than tab, line feed
+//   and carriage return, bytes that are not part of valid UTF-8 (overlong
+//   forms, surrogates and values past U+10FFFF included), and the two
 //   non-characters U+FFFE and U+FFFF.
 // A backslash is written as it is, so such an escape cannot be told from
 // the same four characters in the text itself.
