@@ -6,7 +6,8 @@
 #include "detail/junit_file.hpp"
 #include "detail/log_recorder.hpp"
 #include "detail/signal_handler.hpp"
-#include "detail/unit_tree.hpp"
+#include "detail/selection.hpp"
+#include "detail/unit_paths.hpp"
 
 #include <quort/test/compiler_log_formatter.hpp>
 #include <quort/test/execution_monitor.hpp>
@@ -151,7 +152,7 @@ private:
     unsigned m_runs = 0;
     std::uint64_t m_run_start_us = 0;
     junit_run m_run;
-    unit_tree m_tree;
+    unit_paths m_tree;
     std::unordered_map<unit_id, std::size_t> m_suite_index;
     std::vector<entered_suite> m_entered;
     // A case may run other cases; the innermost is last.
@@ -233,7 +234,7 @@ void junit_report_t::test_start(counter_type)
     m_run_start_us = monotonic_us();
     // The run has not seeded the random order yet, so this walk does not
     // change the order in which the cases run.
-    m_tree.build();
+    m_tree.index();
     detail::install_fatal_signal_hook(&write_report_after_signal);
 }
 
@@ -250,7 +251,7 @@ void junit_report_t::test_unit_start(test_unit const& tu)
 {
     unit_id const suite = suite_of(tu);
     if (!m_tree.knows(tu.id))
-        m_tree.add(tu.id, suite);
+        m_tree.learn(tu.id, suite);
 
     if (tu.type == suite_unit) {
         m_entered.push_back({tu.id, local_timestamp()});
@@ -391,12 +392,11 @@ void junit_report_t::add_skipped_subtree(unit_id suite_id, std::string const& wh
         unit_id const id = pending.back();
         pending.pop_back();
         std::vector<unit_id> suites;
-        for (unit_id const child : m_tree.children(id)) {
-            test_unit const& tu = framework::get(child, any_unit);
-            if (tu.type == case_unit)
-                add_skipped(tu, id, why);
+        for (test_unit const* child : m_tree.children(id)) {
+            if (child->type == case_unit)
+                add_skipped(*child, id, why);
             else
-                suites.push_back(child);
+                suites.push_back(child->id);
         }
         pending.insert(pending.end(), suites.rbegin(), suites.rend());
     }
@@ -406,9 +406,9 @@ void junit_report_t::add_skipped_subtree(unit_id suite_id, std::string const& wh
 // pass.
 std::string junit_report_t::skip_reason(test_unit const& tu) const
 {
-    if (tu.disabled)
+    if (tu.disabled && !runs_though_disabled(tu))
         return "disabled";
-    for (unit_id const id : tu.dependencies())
+    for (unit_id const id : tu.dependency_ids())
         if (!results_collector.results(id).passed())
             return "dependency \"" + m_tree.path(id) + "\" did not pass";
     return "not run";
