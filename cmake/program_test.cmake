@@ -7,16 +7,26 @@
 #
 # quort_program_test(NAME <test> PROGRAM <target> BASELINE <run>
 #                    [ARGS <args...>] [ENV <VAR=value...>] [XML_STDOUT] [XML_STDERR]
-#                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED] [REPLACE <regex> <replacement> ...]
-#                    [REPLACE_TEXT_OF <file> <marker> ...])
+#                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED | TERMINAL <stdout|stderr>]
+#                    [REPLACE <regex> <replacement> ...] [REPLACE_TEXT_OF <file> <marker> ...]
+#                    [FILE <name> [CHECK <command...>]])
 #   runs the program and compares what came out with
 #   baselines/<run>.approved.txt next to the program's sources. XML_STDOUT /
 #   XML_STDERR also check that the stream is a well-formed XML document.
 #   STDOUT_TO_FULL_DEVICE runs the program with standard output on /dev/full,
 #   STDOUT_CLOSED with it closed; nothing is captured from it then.
+#   TERMINAL puts the named stream on a pseudo-terminal (through script
+#   from util-linux) and the other on a file; the terminal's line ends
+#   ("\r\n") are read back as "\n".
+#   FILE names a file the run writes, relative to its working directory; it
+#   is removed before the run, and what the run wrote there is a fourth
+#   section of the baseline. A name ending in ".xml" must hold a well-formed
+#   XML document. CHECK is a command run after the program when the file
+#   exists, which must succeed: @FILE@ in it stands for the file's path and
+#   @STDERR@ for a file holding the run's standard error as written.
 #
-# Baseline format. Three sections, each opened by a marker line that starts
-# with "==== " and says how many lines follow:
+# Baseline format. Three sections (four with FILE), each opened by a marker
+# line that starts with "==== " and says how many lines follow:
 #
 #   ==== exit code: 201
 #   ==== standard output: 2 lines
@@ -24,25 +34,32 @@
 #   tree.cpp(42): error in "fails": check 1 + 1 == 3 failed
 #   ==== standard error: 1 line, the last without a newline
 #   <TestResult><TestSuite name="Hostile" result="failed" ...></TestResult>
+#   ==== file junit.xml: 3 lines
+#   <?xml version="1.0" encoding="UTF-8"?>
+#   ...
 #
 # The exit code's section is its marker alone: the number the program
 # exited with, or the text CMake gives for a program killed by a signal. A
 # stream's marker ends in "empty" (nothing written), "1 line", "<n> lines"
-# or "not captured". A stream whose last line has no newline gets ", the
+# or "not captured", and a file's in "absent" when the run wrote none. A
+# stream or file whose last line has no newline gets ", the
 # last without a newline", and the newline that closes that line in the file
 # is not part of the output. Since lines are counted, a line of output that
 # looks like a marker is just a line: any text without NUL bytes can be read
 # back exactly from its section.
 #
-# Normalisation, the same for every run, in this order:
-#   1. REPLACE_TEXT_OF: every occurrence of the exact contents of <file>
+# Normalisation, the same for every run and for the file, in this order:
+#   1. the stack that a fatal signal caught in a test case writes, every
+#      block from a line "--- stack at signal <name> ---" through the line
+#      "--- end of stack ---", is dropped whole;
+#   2. REPLACE_TEXT_OF: every occurrence of the exact contents of <file>
 #      becomes <marker> (for texts too long for an argument or a regex);
-#   2. the absolute path of the source tree followed by "/" is dropped;
-#   3. the line of a library check, "test/impl/<name>(123)" and
+#   3. the absolute path of the source tree followed by "/" is dropped;
+#   4. the line of a library check, "test/impl/<name>(123)" and
 #      file="test/impl/<name>" line="123", becomes "#";
-#   4. the testing time "; testing time: 123ms" (or "mks") is dropped, and
+#   5. the testing time "; testing time: 123ms" (or "mks") is dropped, and
 #      <TestingTime>123</TestingTime> shows "#";
-#   5. the run's REPLACE pairs, regex and replacement, in the order given.
+#   6. the run's REPLACE pairs, regex and replacement, in the order given.
 #
 # A mismatch prints a unified diff between the baseline and the output, and
 # writes the output as baselines/<run>.unapproved.txt beside the baseline (a
@@ -75,8 +92,8 @@ function(quort_program)
 endfunction()
 
 function(quort_program_test)
-  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED" "NAME;PROGRAM;BASELINE"
-    "ARGS;ENV;REPLACE;REPLACE_TEXT_OF" ${ARGN})
+  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED" "NAME;PROGRAM;BASELINE;FILE;TERMINAL"
+    "ARGS;ENV;REPLACE;REPLACE_TEXT_OF;CHECK" ${ARGN})
   foreach(required NAME PROGRAM BASELINE)
     if(NOT P_${required})
       message(FATAL_ERROR "quort_program_test: ${required} is missing")
@@ -95,6 +112,7 @@ function(quort_program_test)
   string(REPLACE ";" "\\;" env "${P_ENV}")
   string(REPLACE ";" "\\;" replace "${P_REPLACE}")
   string(REPLACE ";" "\\;" replace_text_of "${P_REPLACE_TEXT_OF}")
+  string(REPLACE ";" "\\;" check "${P_CHECK}")
 
   set(memcheck "${QUORT_MEMCHECK_COMMAND}")
   if(QUORT_MEMCHECK_SUPPRESSIONS)
@@ -126,6 +144,9 @@ function(quort_program_test)
         -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}
         -DXML_STDOUT=${P_XML_STDOUT}
         -DXML_STDERR=${P_XML_STDERR}
+        -DRUN_FILE=${P_FILE}
+        -DTERMINAL=${P_TERMINAL}
+        -DRUN_CHECK=${check}
         -P ${QUORT_RUN_PROGRAM_TEST}
       WORKING_DIRECTORY ${workdir})
     set_tests_properties(${variant}.${P_NAME} PROPERTIES TIMEOUT 60)

@@ -10,7 +10,12 @@ command -v ninja >/dev/null || need+=(ninja-build)
 command -v xmllint >/dev/null || need+=(libxml2-utils)
 command -v valgrind >/dev/null || need+=(valgrind)
 command -v clang++ >/dev/null || need+=(clang)
+# The sanitizers name the frames of a stack through it.
+command -v llvm-symbolizer >/dev/null || need+=(llvm)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+command -v script >/dev/null || need+=(bsdutils)
+# The JUnit files are read back with Debian's reader, in Debian's python.
+/usr/bin/python3 -c 'import junitparser' >/dev/null 2>&1 || need+=(python3-junitparser)
 [ -n "$(find /usr/lib /usr/local/lib -name GTestConfig.cmake -print -quit 2>/dev/null)" ] || need+=(libgtest-dev)
 for tool in "$@"; do
   command -v "${tool%%=*}" >/dev/null || need+=("${tool#*=}")

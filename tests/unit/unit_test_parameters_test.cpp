@@ -25,6 +25,7 @@ char const* const all_variables[] = {
     "QUORT_TEST_LOG_FORMAT",    "QUORT_TEST_OUTPUT_FORMAT",       "QUORT_TEST_DETECT_MEMORY_LEAK",
     "QUORT_TEST_RANDOM",        "QUORT_TEST_FILTER",              "QUORT_TEST_LIST_TESTS",
     "TEST_TOTAL_SHARDS",        "TEST_SHARD_INDEX",               "TEST_SHARD_STATUS_FILE",
+    "QUORT_TEST_JUNIT",         "QUORT_TEST_COLOR_OUTPUT",        "XML_OUTPUT_FILE",
 };
 
 // Starts every test from an environment without the library's variables and
@@ -95,6 +96,8 @@ void expect_defaults()
     EXPECT_TRUE(rc::test_to_run().is_empty());
     EXPECT_EQ(rc::random_seed(), 0u);
     EXPECT_EQ(rc::detect_memory_leak(), 1);
+    EXPECT_TRUE(rc::junit_file().is_empty());
+    EXPECT_EQ(rc::color_output(), co_auto);
 }
 
 TEST(runtime_config_before_init, settings_read_zero)
@@ -107,7 +110,8 @@ TEST(runtime_config_before_init, settings_read_zero)
                               rc::log_format() == of_clf && rc::report_format() == of_clf &&
                               !rc::catch_sys_errors() && !rc::show_progress() && !rc::show_build_info() &&
                               !rc::save_pattern() && !rc::no_result_code() && rc::test_to_run().is_empty() &&
-                              rc::random_seed() == 0u && rc::detect_memory_leak() == 0;
+                              rc::random_seed() == 0u && rc::detect_memory_leak() == 0 &&
+                              rc::junit_file().is_empty() && rc::color_output() == co_auto;
             std::fputs(zero ? "zero" : "not zero", stderr);
             std::exit(0);
         },
@@ -154,6 +158,8 @@ parameter_row const parameters[] = {
     {"QUORT_TEST_LOG_FORMAT", "--log_format", "XML", [] { return rc::log_format() == of_xml; }},
     {"QUORT_TEST_DETECT_MEMORY_LEAK", "--detect_memory_leak", "77", [] { return rc::detect_memory_leak() == 77; }},
     {"QUORT_TEST_RANDOM", "--random", "9", [] { return rc::random_seed() == 9u; }},
+    {"QUORT_TEST_JUNIT", "--junit", "out/r.xml", [] { return rc::junit_file() == "out/r.xml"; }},
+    {"QUORT_TEST_COLOR_OUTPUT", "--color_output", "no", [] { return rc::color_output() == co_no; }},
 };
 
 TEST_F(runtime_config_test, every_option_is_read_and_removed)
@@ -347,6 +353,56 @@ INSTANTIATE_TEST_SUITE_P(
                       flag_case{"--result_code=No", rc::no_result_code, false},
                       flag_case{"--result_code=0", rc::no_result_code, false},
                       flag_case{"--result_code=yes", rc::no_result_code, false}));
+
+// Bazel's variable names the file only when neither the option nor the
+// library's own variable does.
+struct junit_case {
+    strings args;
+    char const* variable; // QUORT_TEST_JUNIT, or null for unset
+    char const* bazel;    // XML_OUTPUT_FILE, or null for unset
+    char const* expected;
+};
+
+class junit_files : public runtime_config_test, public ::testing::WithParamInterface<junit_case> {};
+
+TEST_P(junit_files, come_from_the_option_the_variable_or_bazel)
+{
+    if (GetParam().variable)
+        set_env("QUORT_TEST_JUNIT", GetParam().variable);
+    if (GetParam().bazel)
+        set_env("XML_OUTPUT_FILE", GetParam().bazel);
+    init(GetParam().args);
+    EXPECT_EQ(rc::junit_file(), GetParam().expected);
+    EXPECT_EQ(remaining(), strings{"prog"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    places, junit_files,
+    ::testing::Values(junit_case{{"prog"}, nullptr, nullptr, ""},
+                      junit_case{{"prog"}, nullptr, "bazel.xml", "bazel.xml"},
+                      junit_case{{"prog"}, "variable.xml", "bazel.xml", "variable.xml"},
+                      junit_case{{"prog", "--junit=option.xml"}, "variable.xml", "bazel.xml", "option.xml"},
+                      junit_case{{"prog", "--junit=option.xml"}, nullptr, "bazel.xml", "option.xml"},
+                      junit_case{{"prog", "--junit="}, nullptr, "bazel.xml", "bazel.xml"}));
+
+struct color_case {
+    char const* argument;
+    color_output expected;
+};
+
+class color_words : public runtime_config_test, public ::testing::WithParamInterface<color_case> {};
+
+TEST_P(color_words, yes_and_no_are_exact_and_anything_else_is_auto)
+{
+    init({"prog", GetParam().argument});
+    EXPECT_EQ(rc::color_output(), GetParam().expected) << GetParam().argument;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    words, color_words,
+    ::testing::Values(color_case{"--color_output=yes", co_yes}, color_case{"--color_output=no", co_no},
+                      color_case{"--color_output=auto", co_auto}, color_case{"--color_output=", co_auto},
+                      color_case{"--color_output=YES", co_auto}, color_case{"--color_output=never", co_auto}));
 
 struct seed_case {
     char const* value;

@@ -56,6 +56,9 @@ public:
 protected:
     // Null unless a derived monitor installs one.
     std::unique_ptr<invocation_wrapper> m_invocation_wrapper;
+    // When set, a fatal signal caught here first writes the stack of the
+    // thread it hit to standard error.
+    bool m_write_crash_stack = false;
 
 private:
     int catch_signals(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout);

@@ -26,6 +26,11 @@ enum report_level : int { rl_confirm = 0, rl_short = 1, rl_detailed = 2, rl_no =
 // The formats of the log and of the report.
 enum output_format : int { of_clf = 0, of_xml = 1 };
 
+// Whether the human-readable log and report are coloured: co_auto decides
+// for each standard stream on its own (a terminal, TERM not "dumb",
+// NO_COLOR unset or empty).
+enum color_output : int { co_auto = 0, co_yes = 1, co_no = 2 };
+
 } // namespace unit_test
 } // namespace quort
 

@@ -63,8 +63,9 @@ public:
     // Takes ownership; the pointer must not be null.
     void set_formatter(unit_test_log_formatter* fmt);
 
-    // True when a value at this level passes the threshold. Lets callers skip
-    // building texts that would be dropped anyway.
+    // True when a value at this level passes the threshold, or reaches the
+    // record the log keeps for a JUnit file. Lets callers skip building texts
+    // that would be dropped anyway.
     bool would_log(log_level lev) const;
 
     // log::begin, log::file, log::line and the level in one call. The file

@@ -18,7 +18,8 @@ public:
 
 private:
     friend class singleton<unit_test_monitor_t>;
-    unit_test_monitor_t() = default;
+    // A fatal signal in a test case shows where it happened.
+    unit_test_monitor_t() { m_write_crash_stack = true; }
 };
 
 namespace {

@@ -26,6 +26,9 @@ output_format report_format();
 output_format log_format();
 long detect_memory_leak();
 unsigned int random_seed();
+// The JUnit file to write, or empty for none.
+const_string junit_file();
+unit_test::color_output color_output();
 
 // The patterns that select the units of a run; empty selects them all.
 const_string test_filter();

@@ -4,6 +4,7 @@
 
 #include "detail/build_info.hpp"
 #include "detail/check_context.hpp"
+#include "detail/color_output.hpp"
 
 #include <ostream>
 
@@ -56,7 +57,8 @@ void compiler_log_formatter::log_exception(std::ostream& out, log_checkpoint_dat
                                            const_string explanation)
 {
     print_prefix(out, "unknown location", 0);
-    out << "fatal error in \"" << ut_detail::check_context_name() << "\": ";
+    ut_detail::write_colored(out, ut_detail::text_color::failure, "fatal error");
+    out << " in \"" << ut_detail::check_context_name() << "\": ";
     if (explanation.is_empty())
         out << "uncaught exception, system error or abort requested";
     else
@@ -81,15 +83,18 @@ void compiler_log_formatter::log_entry_start(std::ostream& out, log_entry_data c
         break;
     case et_warning:
         print_prefix(out, entry.m_file, entry.m_line);
-        out << "warning in \"" << ut_detail::check_context_name() << "\": ";
+        ut_detail::write_colored(out, ut_detail::text_color::warning, "warning");
+        out << " in \"" << ut_detail::check_context_name() << "\": ";
         break;
     case et_error:
         print_prefix(out, entry.m_file, entry.m_line);
-        out << "error in \"" << ut_detail::check_context_name() << "\": ";
+        ut_detail::write_colored(out, ut_detail::text_color::failure, "error");
+        out << " in \"" << ut_detail::check_context_name() << "\": ";
         break;
     case et_fatal_error:
         print_prefix(out, entry.m_file, entry.m_line);
-        out << "fatal error in \"" << ut_detail::check_context_name() << "\": ";
+        ut_detail::write_colored(out, ut_detail::text_color::failure, "fatal error");
+        out << " in \"" << ut_detail::check_context_name() << "\": ";
         break;
     }
 }

@@ -43,7 +43,7 @@ char s_message[512];
 
 int execution_monitor::catch_signals(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout)
 {
-    detail::signal_handler local_signal_handler(catch_system_errors, timeout);
+    detail::signal_handler local_signal_handler(catch_system_errors, timeout, m_write_crash_stack);
 
     // A caught signal leaves the callback by a long jump back to here, not by
     // unwinding: the destructors of the frames it leaves do not run, and

@@ -9,6 +9,8 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "detail/auto_registry.hpp"
+#include "detail/color_output.hpp"
+#include "detail/junit_report.hpp"
 #include "detail/registry.hpp"
 #include "detail/setup_error.hpp"
 
@@ -25,6 +27,7 @@ void init(int argc, char* argv[])
     // may fail or take time, and nothing is to run.
     if (runtime_config::show_help())
         return;
+    ut_detail::init_color_output(runtime_config::color_output());
 
     unit_test_log.set_threshold_level(runtime_config::log_level());
     unit_test_log.set_format(runtime_config::log_format());
@@ -35,6 +38,8 @@ void init(int argc, char* argv[])
     register_observer(unit_test_log);
     if (runtime_config::show_progress())
         register_observer(progress_monitor);
+    if (!runtime_config::junit_file().is_empty())
+        ut_detail::start_junit_report(runtime_config::junit_file());
 
     if (runtime_config::detect_memory_leak() > 0)
         detect_memory_leak(runtime_config::detect_memory_leak());

@@ -51,6 +51,12 @@ are exact.
       yes, available to test code (output test streams); default: no
   --detect_memory_leak=N       QUORT_TEST_DETECT_MEMORY_LEAK
       a number; default: 1
+  --junit=PATH                 QUORT_TEST_JUNIT
+      writes the results as a JUnit XML file at PATH, failing both at
+      Bazel's XML_OUTPUT_FILE; default: none
+  --color_output=WHEN          QUORT_TEST_COLOR_OUTPUT
+      yes, no or auto (any other word): colours the human-readable log and
+      report, auto on terminals only; default: auto
   --help
       prints this text and runs nothing
 
@@ -65,7 +71,7 @@ Exit codes:
   0    every test passed, or --result_code=no
   200  a test case failed otherwise (aborted by an exception, a signal or a
        time-out), or the tests could not run (a bad parameter, a framework
-       error)
+       error), or the JUnit file could not be written
   201  more checks failed than expected, or the tests were skipped
 )";
 

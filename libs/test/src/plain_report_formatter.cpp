@@ -3,6 +3,8 @@
 #include <quort/test/results_collector.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "detail/color_output.hpp"
+
 #include <iomanip>
 #include <ostream>
 
@@ -74,31 +76,48 @@ void plain_report_formatter::test_unit_report_start(test_unit const& tu, std::os
 
 void plain_report_formatter::test_unit_report_finish(test_unit const&, std::ostream&) { m_indent -= 2; }
 
-void plain_report_formatter::do_confirmation_report(test_unit const& tu, std::ostream& ostr)
-{
-    test_results const& tr = results_collector.results(tu.id);
+namespace {
 
+// The confirmation line without its line end.
+void write_confirmation(test_unit const& tu, test_results const& tr, std::ostream& ostr)
+{
     if (tr.passed()) {
-        ostr << "*** No errors detected\n";
+        ostr << "*** No errors detected";
         return;
     }
 
     if (tr.skipped) {
-        // The blank before the newline is part of the line as it always read.
-        ostr << "*** Test " << tu.type_name << " skipped \n";
+        // The blank at the end is part of the line as it always read.
+        ostr << "*** Test " << tu.type_name << " skipped ";
         return;
     }
 
     if (tr.assertions_failed == 0) {
         ostr << "*** errors detected in test " << tu.type_name << " \"" << tu.name
-             << "\"; see standard output for details\n";
+             << "\"; see standard output for details";
         return;
     }
 
     ostr << "*** " << tr.assertions_failed << " failure" << plural_suffix(tr.assertions_failed) << " detected";
     if (tr.expected_failures != 0)
         ostr << " (" << tr.expected_failures << " failure" << plural_suffix(tr.expected_failures) << " expected)";
-    ostr << " in test " << tu.type_name << " \"" << tu.name << "\"\n";
+    ostr << " in test " << tu.type_name << " \"" << tu.name << '"';
+}
+
+} // namespace
+
+void plain_report_formatter::do_confirmation_report(test_unit const& tu, std::ostream& ostr)
+{
+    test_results const& tr = results_collector.results(tu.id);
+
+    // On a terminal the whole line shows whether the run passed.
+    bool const colored = ut_detail::is_colored(ostr);
+    if (colored)
+        ostr << ut_detail::color_start(tr.passed() ? ut_detail::text_color::success : ut_detail::text_color::failure);
+    write_confirmation(tu, tr, ostr);
+    if (colored)
+        ostr << ut_detail::color_end();
+    ostr << '\n';
 }
 
 } // namespace output

@@ -1,5 +1,7 @@
 #include "detail/signal_handler.hpp"
 
+#include "detail/crash_stack.hpp"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -11,13 +13,7 @@ namespace detail {
 
 signal_handler* signal_handler::s_active_handler = nullptr;
 
-namespace {
-
-// A stack overflow raises SIGSEGV with no room left for the action on the
-// stack that overflowed, so the fatal-signal action runs on this one. It is
-// allocated on first use and kept for the life of the process: a monitored
-// callback may end the process while its handler is still live.
-stack_t const& alternate_stack()
+stack_t const& alternate_signal_stack()
 {
     static stack_t const stack = [] {
         std::size_t const size = std::max<std::size_t>(64 * 1024, static_cast<std::size_t>(SIGSTKSZ));
@@ -29,8 +25,6 @@ stack_t const& alternate_stack()
     }();
     return stack;
 }
-
-} // namespace
 
 unix_signal_exception signal_failure(int sig)
 {
@@ -51,16 +45,19 @@ unix_signal_exception signal_failure(int sig)
     }
 }
 
-signal_handler::signal_handler(bool catch_system_errors, int timeout)
+signal_handler::signal_handler(bool catch_system_errors, int timeout, bool write_crash_stack)
     : m_prev_handler(s_active_handler),
       m_catch_fatal_signals(catch_system_errors),
       m_timeout_armed(timeout > 0),
+      m_write_crash_stack(write_crash_stack),
       m_stack_installed(false),
       m_prev_alarm(0),
       m_alarm_set(0)
 {
     // May allocate, so before anything is changed.
-    stack_t const* const stack = m_catch_fatal_signals ? &alternate_stack() : nullptr;
+    stack_t const* const stack = m_catch_fatal_signals ? &alternate_signal_stack() : nullptr;
+    if (m_catch_fatal_signals && m_write_crash_stack)
+        prepare_crash_stack();
 
     s_active_handler = this;
 
@@ -73,8 +70,8 @@ signal_handler::signal_handler(bool catch_system_errors, int timeout)
     if (m_catch_fatal_signals) {
         // Refused while running on an alternate stack already; that one then serves.
         m_stack_installed = sigaltstack(stack, &m_prev_stack) == 0;
-        for (std::size_t i = 0; i < s_fatal_count; ++i)
-            sigaction(s_fatal_signals[i], &m_action, &m_prev_fatal_actions[i]);
+        for (std::size_t i = 0; i < fatal_signal_count; ++i)
+            sigaction(fatal_signals[i], &m_action, &m_prev_fatal_actions[i]);
     }
 
     if (m_timeout_armed) {
@@ -102,8 +99,8 @@ signal_handler::~signal_handler()
     }
 
     if (m_catch_fatal_signals) {
-        for (std::size_t i = 0; i < s_fatal_count; ++i)
-            sigaction(s_fatal_signals[i], &m_prev_fatal_actions[i], nullptr);
+        for (std::size_t i = 0; i < fatal_signal_count; ++i)
+            sigaction(fatal_signals[i], &m_prev_fatal_actions[i], nullptr);
         if (m_stack_installed)
             sigaltstack(&m_prev_stack, nullptr);
     }
@@ -113,6 +110,8 @@ signal_handler::~signal_handler()
 
 void signal_handler::jump_to_active_handler(int sig)
 {
+    if (sig != SIGALRM && s_active_handler->m_write_crash_stack)
+        write_crash_stack(sig);
     siglongjmp(s_active_handler->m_jump_buffer, sig);
 }
 

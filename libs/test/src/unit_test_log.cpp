@@ -7,6 +7,7 @@
 #include <quort/test/xml_log_formatter.hpp>
 
 #include "detail/first_use.hpp"
+#include "detail/log_recorder.hpp"
 #include "detail/library_check_file.hpp"
 #include "detail/stream_state_saver.hpp"
 
@@ -43,7 +44,16 @@ struct log_state {
     bool m_file_pending = false;
     log_checkpoint_data m_checkpoint;
 
+    // The recorder's view of the open entry, kept apart so that what the
+    // log itself writes does not depend on it.
+    unit_test_log_formatter* m_recorder = nullptr;
+    std::ostream* m_recorder_stream = nullptr;
+    log_level m_recorder_threshold = ll_nothing;
+    bool m_recorder_entry_open = false;
+    bool m_recorder_entry_started = false;
+
     bool lets_unit_events_through() const { return m_threshold <= ll_test_suite; }
+    bool records(log_level lev) const { return m_recorder && lev >= m_recorder_threshold; }
 
     void set_file(const_string file);
     void finish_entry()
@@ -52,7 +62,16 @@ struct log_state {
             m_formatter->log_entry_finish(*m_stream);
         m_entry_open = false;
         m_entry_started = false;
+        finish_recorded_entry();
     }
+    void finish_recorded_entry()
+    {
+        if (m_recorder_entry_started)
+            m_recorder->log_entry_finish(*m_recorder_stream);
+        m_recorder_entry_open = false;
+        m_recorder_entry_started = false;
+    }
+    void record_value(const_string value);
     void start_entry()
     {
         finish_entry();
@@ -100,6 +119,22 @@ bool entry_kind_of(log_level lev, unit_test_log_formatter::log_entry_types& kind
     return false;
 }
 
+void log_state::record_value(const_string value)
+{
+    if (!records(m_entry.m_level))
+        return;
+    if (!m_recorder_entry_open) {
+        m_recorder_entry_open = true;
+        unit_test_log_formatter::log_entry_types kind;
+        if (!entry_kind_of(m_entry.m_level, kind))
+            return;
+        m_recorder_entry_started = true;
+        m_recorder->log_entry_start(*m_recorder_stream, entry(), kind);
+    }
+    if (m_recorder_entry_started)
+        m_recorder->log_entry_value(*m_recorder_stream, value);
+}
+
 log_level exception_level(execution_exception::error_code code)
 {
     if (code <= execution_exception::ec_cpp_exception)
@@ -122,6 +157,8 @@ void unit_test_log_t::test_start(counter_type test_cases_amount)
         state.m_formatter->log_build_info(*state.m_stream);
     state.m_entry_open = false;
     state.m_entry_started = false;
+    state.m_recorder_entry_open = false;
+    state.m_recorder_entry_started = false;
 }
 
 void unit_test_log_t::test_finish()
@@ -172,10 +209,15 @@ void unit_test_log_t::assertion_result(bool) {}
 void unit_test_log_t::exception_caught(execution_exception const& ex)
 {
     log_state& state = s_log_state.get();
-    if (state.m_threshold > exception_level(ex.code()))
-        return;
-    *this << log::end();
-    state.m_formatter->log_exception(*state.m_stream, state.m_checkpoint, ex.what());
+    log_level const level = exception_level(ex.code());
+    if (state.m_threshold <= level) {
+        *this << log::end();
+        state.m_formatter->log_exception(*state.m_stream, state.m_checkpoint, ex.what());
+    }
+    if (state.records(level)) {
+        state.finish_recorded_entry();
+        state.m_recorder->log_exception(*state.m_recorder_stream, state.m_checkpoint, ex.what());
+    }
 }
 
 //____________________________________________________________________________
@@ -212,8 +254,9 @@ void unit_test_log_t::set_formatter(unit_test_log_formatter* fmt) { s_log_state.
 
 bool unit_test_log_t::would_log(log_level lev) const
 {
+    log_state const& state = s_log_state.get();
     unit_test_log_formatter::log_entry_types kind;
-    return lev >= s_log_state.get().m_threshold && entry_kind_of(lev, kind);
+    return (lev >= state.m_threshold || state.records(lev)) && entry_kind_of(lev, kind);
 }
 
 //____________________________________________________________________________
@@ -272,7 +315,11 @@ unit_test_log_t& unit_test_log_t::operator<<(log_level lev)
 unit_test_log_t& unit_test_log_t::operator<<(const_string value)
 {
     log_state& state = s_log_state.get();
-    if (state.m_entry.m_level < state.m_threshold || value.is_empty())
+    if (value.is_empty())
+        return *this;
+    if (state.m_recorder)
+        state.record_value(value);
+    if (state.m_entry.m_level < state.m_threshold)
         return *this;
 
     if (!state.m_entry_open) {
@@ -317,6 +364,15 @@ entry_value_collector entry_value_collector::operator<<(log::checkpoint const& c
     unit_test_log << cp;
     m_is_last = false;
     return entry_value_collector();
+}
+
+void set_log_recorder(unit_test_log_formatter* recorder, std::ostream* stream, log_level threshold)
+{
+    log_state& state = s_log_state.get();
+    state.finish_recorded_entry();
+    state.m_recorder = recorder;
+    state.m_recorder_stream = stream;
+    state.m_recorder_threshold = threshold;
 }
 
 } // namespace ut_detail

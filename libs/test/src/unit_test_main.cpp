@@ -6,6 +6,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "detail/help.hpp"
+#include "detail/junit_report.hpp"
 #include "detail/selection.hpp"
 #include "detail/setup_error.hpp"
 #include "detail/test_listing.hpp"
@@ -32,9 +33,11 @@ int main(int argc, char* argv[])
         framework::run();
         results_reporter::make_report();
 
-        if (runtime_config::no_result_code())
-            return 0;
-        return results_collector.results(framework::master_test_suite().id).result_code();
+        int const code = runtime_config::no_result_code()
+                             ? quort::exit_success
+                             : results_collector.results(framework::master_test_suite().id).result_code();
+        // A run whose results were lost must not pass, whatever was asked.
+        return code == quort::exit_success && ut_detail::junit_report_lost() ? quort::exit_execution_failure : code;
     } catch (ut_detail::usage_error const& ex) {
         std::cerr << "Quort.Test usage error: " << ex.what() << std::endl;
     } catch (ut_detail::setup_error const& ex) {

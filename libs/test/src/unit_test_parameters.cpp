@@ -33,6 +33,10 @@ const_string const LIST_TESTS = "QUORT_TEST_LIST_TESTS";
 char const* const TOTAL_SHARDS = "TEST_TOTAL_SHARDS";
 char const* const SHARD_INDEX = "TEST_SHARD_INDEX";
 char const* const SHARD_STATUS_FILE = "TEST_SHARD_STATUS_FILE";
+const_string const JUNIT_FILE = "QUORT_TEST_JUNIT";
+const_string const COLOR_OUTPUT = "QUORT_TEST_COLOR_OUTPUT";
+// Where Bazel wants a test's results; read only from the environment.
+char const* const BAZEL_XML_OUTPUT_FILE = "XML_OUTPUT_FILE";
 
 // Zero until init runs; init is the only writer.
 unit_test::log_level s_log_level;
@@ -53,6 +57,8 @@ bool s_show_help;
 const_string s_total_shards;
 const_string s_shard_index;
 const_string s_shard_status_file;
+const_string s_junit_file;
+color_output s_color_output;
 
 // The value of the first "option=value" argument after the program name,
 // which is removed from argv; otherwise the environment variable's value.
@@ -75,6 +81,8 @@ const_string retrieve_framework_parameter(const_string parameter_name, int* argc
         RANDOM_SEED, "--random",
         FILTER, "--filter",
         LIST_TESTS, "--list_tests",
+        JUNIT_FILE, "--junit",
+        COLOR_OUTPUT, "--color_output",
         const_string());
 
     if (argc) {
@@ -199,6 +207,12 @@ void init(int* argc, char** argv)
     s_total_shards = const_string(std::getenv(TOTAL_SHARDS));
     s_shard_index = const_string(std::getenv(SHARD_INDEX));
     s_shard_status_file = const_string(std::getenv(SHARD_STATUS_FILE));
+    s_junit_file = retrieve_framework_parameter(JUNIT_FILE, argc, argv);
+    if (s_junit_file.is_empty())
+        s_junit_file = const_string(std::getenv(BAZEL_XML_OUTPUT_FILE));
+
+    const_string const color = retrieve_framework_parameter(COLOR_OUTPUT, argc, argv);
+    s_color_output = color == "yes" ? co_yes : color == "no" ? co_no : co_auto;
 }
 
 unit_test::log_level log_level() { return s_log_level; }
@@ -219,6 +233,8 @@ bool show_help() { return s_show_help; }
 const_string total_shards() { return s_total_shards; }
 const_string shard_index() { return s_shard_index; }
 const_string shard_status_file() { return s_shard_status_file; }
+const_string junit_file() { return s_junit_file; }
+unit_test::color_output color_output() { return s_color_output; }
 
 } // namespace runtime_config
 } // namespace unit_test

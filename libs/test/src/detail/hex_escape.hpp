@@ -14,8 +14,14 @@ inline bool is_hidden_control(char c)
     return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
-// Writes the byte as \xhh: a backslash, 'x' and two lower-case hexadecimal
-// digits, whatever the stream's format.
+// The byte's escape \xhh: a backslash, 'x' and two lower-case hexadecimal
+// digits. Made without a stream, so that a signal handler can use it too.
+struct hex_escape_text {
+    char chars[4];
+};
+hex_escape_text hex_escape(char c);
+
+// Writes the byte's escape, whatever the stream's format.
 void write_hex_escape(std::ostream& out, char c);
 
 } // namespace unit_test

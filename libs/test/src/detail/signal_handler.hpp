@@ -21,12 +21,25 @@ struct unix_signal_exception {
 // The failure that a caught signal stands for.
 unix_signal_exception signal_failure(int sig);
 
+// The signals caught as system errors.
+constexpr int fatal_signals[] = {SIGFPE, SIGTRAP, SIGSEGV, SIGBUS, SIGABRT};
+constexpr std::size_t fatal_signal_count = sizeof(fatal_signals) / sizeof(fatal_signals[0]);
+
+// A stack overflow raises SIGSEGV with no room left for an action on the
+// stack that overflowed, so the actions for fatal signals run on this one.
+// Allocated on first use, which must be outside any handler, and kept for
+// the life of the process: a monitored callback may end the process while
+// its handler is still live.
+stack_t const& alternate_signal_stack();
+
 // Scoped: installs the actions and the alarm, and puts back everything it
 // changed when destroyed. Live handlers form a stack through m_prev_handler;
 // a caught signal always jumps to the innermost one.
 class signal_handler {
 public:
-    signal_handler(bool catch_system_errors, int timeout);
+    // write_crash_stack: a caught fatal signal first writes the stack of the
+    // thread it hit to standard error.
+    signal_handler(bool catch_system_errors, int timeout, bool write_crash_stack);
     ~signal_handler();
 
     signal_handler(signal_handler const&) = delete;
@@ -37,16 +50,14 @@ public:
 private:
     static void jump_to_active_handler(int sig);
 
-    static constexpr int s_fatal_signals[] = {SIGFPE, SIGTRAP, SIGSEGV, SIGBUS, SIGABRT};
-    static constexpr std::size_t s_fatal_count = sizeof(s_fatal_signals) / sizeof(s_fatal_signals[0]);
-
     struct sigaction m_action;
-    struct sigaction m_prev_fatal_actions[s_fatal_count];
+    struct sigaction m_prev_fatal_actions[fatal_signal_count];
     struct sigaction m_prev_alarm_action;
     sigjmp_buf m_jump_buffer;
     signal_handler* m_prev_handler;
     bool m_catch_fatal_signals;
     bool m_timeout_armed;
+    bool m_write_crash_stack;
     bool m_stack_installed;
     stack_t m_prev_stack;
     unsigned m_prev_alarm;
