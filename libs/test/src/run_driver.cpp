@@ -16,10 +16,12 @@
 #include "detail/running_case.hpp"
 #include "detail/selection.hpp"
 #include "detail/setup_error.hpp"
+#include "detail/signal_handler.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -205,6 +207,11 @@ void run(unit_id id, bool continue_run)
     if (fixture_failure.empty()) {
         run_visitor runner;
         try {
+            // The actions for the fatal signals stand for the whole walk, so
+            // that the monitored call of each test case need not install them.
+            std::optional<detail::standing_signal_actions> standing;
+            if (!was_in_progress && runtime_config::catch_sys_errors())
+                standing.emplace();
             traverse_test_tree(id, runner);
         } catch (test_aborted const&) {
         }
