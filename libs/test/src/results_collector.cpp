@@ -97,6 +97,8 @@ test_results& record_of(unit_id id) { return s_collected.get().m_records[id]; }
 // Adds what other threads counted for the current test case to its record.
 void take_counts_from_elsewhere(test_results& tr)
 {
+    if (!ut_detail::reports_from_elsewhere())
+        return;
     std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     collected_results& collected = s_collected.get();
     tr.assertions_passed += collected.m_elsewhere_passed;
@@ -218,6 +220,7 @@ void results_collector_t::assertion_result(bool passed)
         std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
         collected_results& collected = s_collected.get();
         ++(passed ? collected.m_elsewhere_passed : collected.m_elsewhere_failed);
+        ut_detail::note_report_from_elsewhere();
         return;
     }
     collected_results& collected = s_collected.get();

@@ -17,6 +17,8 @@ namespace {
 // written under the report mutex.
 running_case s_running;
 
+std::atomic<bool> s_reports_from_elsewhere{false};
+
 } // namespace
 
 std::recursive_mutex& report_mutex()
@@ -31,6 +33,9 @@ running_case begin_running_case()
     s_running = running_case();
     s_running.thread = std::this_thread::get_id();
     s_running.running = true;
+    // What an enclosing case's other threads left stays noted for it.
+    if (!previous.running)
+        s_reports_from_elsewhere.store(false, std::memory_order_relaxed);
     return previous;
 }
 
@@ -38,10 +43,15 @@ void end_running_case(running_case const& previous) { s_running = previous; }
 
 bool off_running_thread() { return s_running.running && s_running.thread != std::this_thread::get_id(); }
 
+void note_report_from_elsewhere() { s_reports_from_elsewhere.store(true, std::memory_order_release); }
+
+bool reports_from_elsewhere() { return s_reports_from_elsewhere.load(std::memory_order_acquire); }
+
 void defer_abort()
 {
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     s_running.abort_pending = true;
+    note_report_from_elsewhere();
 }
 
 void note_abort_sent()
@@ -52,6 +62,8 @@ void note_abort_sent()
 
 bool abort_left_to_report()
 {
+    if (!reports_from_elsewhere())
+        return false;
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     return s_running.abort_pending && !s_running.abort_sent;
 }

@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_SRC_DETAIL_RUNNING_CASE_HPP
 #define QUORT_TEST_SRC_DETAIL_RUNNING_CASE_HPP
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +35,11 @@ void end_running_case(running_case const& previous);
 // True on a thread other than the one running the current test case; false
 // while no test case runs.
 bool off_running_thread();
+
+// Notes that a check on another thread left something for the running one,
+// which, until then, need not take the report mutex to find out.
+void note_report_from_elsewhere();
+bool reports_from_elsewhere();
 
 // Notes a failed critical check made on another thread.
 void defer_abort();
