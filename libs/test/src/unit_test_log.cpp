@@ -55,15 +55,21 @@ struct log_state {
         // The next pass on this thread must finish the entry.
         test_tools::tt_detail::quick_pass.counter = nullptr;
     }
-    void finish_entry()
+    // The entry is over, written or not: this thread's passes may be
+    // counted inline again.
+    void close_entry()
     {
-        if (m_entry_started)
-            m_formatter->log_entry_finish(*m_stream);
         m_entry_started = false;
         if (m_entry_open) {
             m_entry_open = false;
             ut_detail::refresh_quick_pass();
         }
+    }
+    void finish_entry()
+    {
+        if (m_entry_started)
+            m_formatter->log_entry_finish(*m_stream);
+        close_entry();
     }
     void start_entry()
     {
@@ -154,11 +160,7 @@ void unit_test_log_t::test_start(counter_type test_cases_amount)
     state.m_formatter->log_start(*state.m_stream, test_cases_amount);
     if (runtime_config::show_build_info())
         state.m_formatter->log_build_info(*state.m_stream);
-    state.m_entry_started = false;
-    if (state.m_entry_open) {
-        state.m_entry_open = false;
-        ut_detail::refresh_quick_pass();
-    }
+    state.close_entry();
 }
 
 void unit_test_log_t::test_finish()
