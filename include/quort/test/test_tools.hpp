@@ -37,9 +37,9 @@
         if (::quort::test_tools::tt_detail::entry_written(quort_tt_passed_, QUORT_TT_LEVEL_(TL),                      \
                                                           ::quort::test_tools::tt_detail::CT))                        \
             quort_tt_descr_ << M;                                                                                     \
-        ::quort::test_tools::tt_detail::check_impl(::quort::test_tools::tt_detail::as_predicate(quort_tt_outcome_),   \
-                                                   quort_tt_descr_, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL),    \
-                                                   ::quort::test_tools::tt_detail::CT, 0);                            \
+        ::quort::test_tools::tt_detail::check_impl(                                                                   \
+            ::quort::test_tools::tt_detail::outcome_of(quort_tt_outcome_, quort_tt_passed_), quort_tt_descr_,         \
+            QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);                    \
     } while (false)
 
 #define QUORT_TT_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                                     \
