@@ -26,6 +26,14 @@ void pass_equal()
     }
 }
 
+void pass_message()
+{
+    for (long i = 0; i < s_checks; ++i) {
+        bool const b = bench_one == 1;
+        CHECK_MESSAGE(b, "value " << i);
+    }
+}
+
 void fail_equal()
 {
     for (long i = 0; i < s_checks; ++i) {
@@ -62,6 +70,7 @@ int main(int argc, char** argv)
     } else {
         s_checks = config.n;
         void (*body)() = config.mode == "pass_equal" ? &pass_equal
+                         : config.mode == "pass_message" ? &pass_message
                          : config.mode == "fail_equal" ? &fail_equal
                                                        : &pass_bool;
         register_body("checks", body);

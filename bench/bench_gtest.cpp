@@ -23,6 +23,14 @@ void pass_equal()
     }
 }
 
+void pass_message()
+{
+    for (long i = 0; i < s_checks; ++i) {
+        bool const b = bench_one == 1;
+        EXPECT_TRUE(b) << "value " << i;
+    }
+}
+
 void fail_equal()
 {
     for (long i = 0; i < s_checks; ++i) {
@@ -63,6 +71,7 @@ int main(int argc, char** argv)
     } else {
         s_checks = config.n;
         void (*body)() = config.mode == "pass_equal" ? &pass_equal
+                         : config.mode == "pass_message" ? &pass_message
                          : config.mode == "fail_equal" ? &fail_equal
                                                        : &pass_bool;
         register_body("bench", "checks", body);

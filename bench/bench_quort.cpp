@@ -28,6 +28,14 @@ void pass_equal()
     }
 }
 
+void pass_message()
+{
+    for (long i = 0; i < s_checks; ++i) {
+        bool const b = bench_one == 1;
+        QUORT_CHECK_MESSAGE(b, "value " << i);
+    }
+}
+
 void fail_equal()
 {
     for (long i = 0; i < s_checks; ++i) {
@@ -62,6 +70,7 @@ test_suite* init_unit_test_suite(int, char*[])
     } else {
         s_checks = config.n;
         void (*body)() = config.mode == "pass_equal" ? &pass_equal
+                         : config.mode == "pass_message" ? &pass_message
                          : config.mode == "fail_equal" ? &fail_equal
                                                        : &pass_bool;
         master->add(new test_case("checks", body));

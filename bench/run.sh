@@ -28,7 +28,7 @@ smoke() {
     local status=0 p mode expect got
     for p in "${peers[@]}"; do
         [[ -x $bin/bench_$p ]] || continue
-        for mode in pass_bool pass_equal fail_equal cases nested; do
+        for mode in pass_bool pass_equal pass_message fail_equal cases nested; do
             case $p/$mode in
                 bare/fail_equal | bare/nested | gtest/nested | catch2/nested | doctest/nested) continue ;;
             esac
@@ -161,10 +161,11 @@ compile_time() {
 
 declare -A cell value
 for p in "${present[@]}"; do
-    for mode in pass_bool pass_equal; do
+    for mode in pass_bool pass_equal pass_message; do
         i=$(instructions "$p" "$mode")
         t=$(per_unit "$p" "$mode" 1 20000000)
         value[$mode/$p]=$i
+        value[${mode}_ns/$p]=$t
         cell[$mode/$p]="$i instr, $(calc %.2f "$t * 1e9") ns"
     done
     if [[ $p != bare ]]; then
@@ -192,26 +193,41 @@ cell[fail/bare]="—"
 goal_met() {
     local q=${value[$1/quort]} g=${value[$1/gtest]:-}
     case $1 in
-        pass_bool) calc %s "$q <= 40 ? \"yes\" : \"no\"" ;;
-        pass_equal) calc %s "$q <= 60 ? \"yes\" : \"no\"" ;;
+        pass_bool | pass_message) pass_goal_met "$1" 20 ;;
+        pass_equal) pass_goal_met "$1" 25 ;;
         fail) [[ -n $g ]] && calc %s "$q <= $g / 2 ? \"yes\" : \"no\"" || echo "?" ;;
         cases)
-            [[ -n $g ]] && calc %s "$q < $g && ${value[cases_kb/quort]} < 1 ? \"yes\" : \"no\"" || echo "?" ;;
-        compile1000) calc %s "$q < 1.2 ? \"yes\" : \"no\"" ;;
-        compile1) calc %s "$q < 0.5 ? \"yes\" : \"no\"" ;;
+            [[ -n $g ]] && calc %s "$q <= $g && ${value[cases_kb/quort]} < 0.3 ? \"yes\" : \"no\"" || echo "?" ;;
+        compile1000) [[ -n $g ]] && calc %s "$q <= $g * 0.15 ? \"yes\" : \"no\"" || echo "?" ;;
+        compile1) [[ -n $g ]] && calc %s "$q <= $g * 0.25 ? \"yes\" : \"no\"" || echo "?" ;;
         startup) calc %s "$q < 0.002 ? \"yes\" : \"no\"" ;;
     esac
 }
 
+# A passing check meets its goal in instructions ($2) and in time: at most
+# twice GoogleTest's.
+pass_goal_met() {
+    local q=${value[$1/quort]} t=${value[${1}_ns/quort]} g=${value[${1}_ns/gtest]:-}
+    if [[ -n $g ]]; then
+        calc %s "$q <= $2 && $t <= 2 * $g ? \"yes\" : \"no\""
+    else
+        calc %s "$q <= $2 ? \"yes\" : \"no\""
+    fi
+}
+
+# Passing checks compare time, the other rows their own figure.
 ratio() {
-    local q=${value[$1/quort]} g=${value[$1/gtest]:-}
+    local key=$1
+    [[ $key == pass_* ]] && key=${key}_ns
+    local q=${value[$key/quort]} g=${value[$key/gtest]:-}
     [[ -n $g ]] && calc %.2f "$g > 0 ? $q / $g : 0" || echo "?"
 }
 
-rows=(pass_bool pass_equal fail cases compile1000 compile1 startup)
+rows=(pass_bool pass_equal pass_message fail cases compile1000 compile1 startup)
 declare -A title=(
     [pass_bool]="passing boolean check"
     [pass_equal]="passing equality check"
+    [pass_message]="passing check with a message"
     [fail]="failing equality check, log to /dev/null"
     [cases]="trivial test case (one passing check), 100,000 of them"
     [compile1000]="compile one file of 1,000 checks, -O0"
@@ -219,12 +235,13 @@ declare -A title=(
     [startup]="start-up of a one-check program"
 )
 declare -A goal=(
-    [pass_bool]="at most 40 instructions"
-    [pass_equal]="at most 60 instructions"
+    [pass_bool]="at most 20 instructions, 2x GoogleTest's time"
+    [pass_equal]="at most 25 instructions, 2x GoogleTest's time"
+    [pass_message]="at most 20 instructions, 2x GoogleTest's time"
     [fail]="at most half of GoogleTest's time"
-    [cases]="faster than GoogleTest, under 1 KB each"
-    [compile1000]="under 1.2 s"
-    [compile1]="under 0.5 s"
+    [cases]="at most GoogleTest's time, under 0.3 KB each"
+    [compile1000]="at most 0.15x GoogleTest's"
+    [compile1]="at most 0.25x GoogleTest's"
     [startup]="under 2 ms"
 )
 declare -A label=([bare]="bare loop" [quort]="Quort.Test" [gtest]="GoogleTest" [catch2]="Catch2" [doctest]="doctest")

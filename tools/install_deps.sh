@@ -29,7 +29,7 @@ fi
 # The sanitizer and fuzzing runtimes ship apart from clang itself, in the
 # package of the installed clang's major version.
 runtime_dir=$(clang++ -print-runtime-dir)
-if ! ls "$runtime_dir"/libclang_rt.asan*.a "$runtime_dir"/libclang_rt.ubsan*.a \
+if ! ls "$runtime_dir"/libclang_rt.asan*.a "$runtime_dir"/libclang_rt.ubsan*.a "$runtime_dir"/libclang_rt.tsan*.a \
   "$runtime_dir"/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
   major=$(clang++ -dumpversion | cut -d. -f1)
   apt-get update

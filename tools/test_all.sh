@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, on a fresh machine too: installs the
-# tools the build and the tests need when they are missing. Four passes: the
+# tools the build and the tests need when they are missing. Five passes: the
 # GCC build in C++17 and its tests, the whole-program tests under the memory
 # checker, the whole suite again built by Clang in C++20 with the address and
-# undefined behaviour sanitizers, and a bounded run of every fuzz target.
+# undefined behaviour sanitizers, the program that checks from several
+# threads under the thread sanitizer, and a bounded run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
@@ -29,6 +30,14 @@ cmake --build "$build-sanitize" -j "$jobs"
 ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0:detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:exitcode=99 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=99 \
   ctest --test-dir "$build-sanitize" --output-on-failure -j "$jobs"
+
+echo "== checks from several threads under the thread sanitizer: Clang"
+# Only the libraries and the one program that starts threads.
+cmake -S . -B "$build-thread" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_SANITIZE=thread -DQUORT_BUILD_BENCH=OFF -DQUORT_BUILD_EXAMPLES=OFF
+cmake --build "$build-thread" -j "$jobs" --target threads
+TSAN_OPTIONS=halt_on_error=1:exitcode=99 \
+  ctest --test-dir "$build-thread" --output-on-failure -R '^program\.threads$'
 
 echo "== fuzzing, ${QUORT_FUZZ_SECONDS:=25} s per target"
 cmake -S . -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

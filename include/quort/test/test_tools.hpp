@@ -24,14 +24,22 @@
 #define QUORT_TT_PRED_(P, P_TEXT, TL)                                                                                 \
     ::quort::test_tools::tt_detail::check_pred((P), P_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
 
+// The message is composed only when the entry is written (or recorded, for
+// a checkpoint).
 #define QUORT_TT_MESSAGE_(P, M, TL, CT)                                                                               \
     do {                                                                                                              \
-        ::quort::test_tools::predicate_result const quort_tt_pred_(                                                   \
-            ::quort::test_tools::tt_detail::as_predicate(P));                                                         \
+        auto const& quort_tt_outcome_ = (P);                                                                          \
+        bool const quort_tt_passed_ = ::quort::test_tools::tt_detail::truth_of(quort_tt_outcome_);                    \
+        if (::quort::test_tools::tt_detail::CT == ::quort::test_tools::tt_detail::ct_pred_msg && quort_tt_passed_ &&  \
+            ::quort::test_tools::tt_detail::pass_quietly(QUORT_TT_FILE_, __LINE__))                                   \
+            break;                                                                                                    \
         ::quort::wrap_stringstream quort_tt_descr_;                                                                   \
-        quort_tt_descr_ << M;                                                                                         \
-        ::quort::test_tools::tt_detail::check_impl(quort_tt_pred_, quort_tt_descr_, QUORT_TT_FILE_, __LINE__,         \
-                                                   QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);       \
+        if (::quort::test_tools::tt_detail::entry_written(quort_tt_passed_, QUORT_TT_LEVEL_(TL),                      \
+                                                          ::quort::test_tools::tt_detail::CT))                        \
+            quort_tt_descr_ << M;                                                                                     \
+        ::quort::test_tools::tt_detail::check_impl(                                                                   \
+            ::quort::test_tools::tt_detail::outcome_of(quort_tt_outcome_, quort_tt_passed_), quort_tt_descr_,         \
+            QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);                    \
     } while (false)
 
 #define QUORT_TT_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                                     \

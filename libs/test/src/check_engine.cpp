@@ -4,8 +4,11 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_log.hpp>
 
+#include "detail/running_case.hpp"
+
 #include <cstdarg>
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 namespace quort {
@@ -13,6 +16,8 @@ namespace test_tools {
 namespace tt_detail {
 
 using unit_test::const_string;
+
+__thread quick_pass_slot quick_pass = {nullptr, nullptr, nullptr, 0};
 
 namespace {
 
@@ -27,6 +32,15 @@ outcome_form const passed_form = {unit_test::ll_success, "check ", " passed"};
 outcome_form const warning_form = {unit_test::ll_warning, "condition ", " is not satisfied"};
 outcome_form const error_form = {unit_test::ll_error, "check ", " failed"};
 outcome_form const fatal_form = {unit_test::ll_fatal_error, "critical test ", " failed"};
+
+outcome_form const& form_of(bool passed, tool_level tl)
+{
+    if (passed)
+        return passed_form;
+    if (tl == tl_warn)
+        return warning_form;
+    return tl == tl_require ? fatal_form : error_form;
+}
 
 // The number of trailing texts a check type reads.
 std::size_t text_count(check_type ct, std::uint32_t num_args)
@@ -123,22 +137,20 @@ void check_impl(predicate_result const& pr, wrap_stringstream& check_descr, cons
 {
     using namespace unit_test;
 
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
+
     // Counting comes first, so observers see the outcome before any output.
-    outcome_form const* form = &passed_form;
-    if (pr.value() || tl == tl_pass) {
+    bool const passed = pr.value() || tl == tl_pass;
+    outcome_form const& form = form_of(passed, tl);
+    if (passed)
         tl = tl_pass;
-        framework::assertion_result(true);
-    } else if (tl == tl_warn) {
-        form = &warning_form;
-    } else {
-        framework::assertion_result(false);
-        form = tl == tl_require ? &fatal_form : &error_form;
-    }
+    if (tl != tl_warn)
+        framework::assertion_result(passed);
 
     if (ct == ct_checkpoint) {
         unit_test_log << log::file(file_name) << log::line(line_num) << log::checkpoint(check_descr.str());
     } else if (writes_entry(ct)) {
-        log_level const level = ct == ct_message ? ll_message : form->level;
+        log_level const level = ct == ct_message ? ll_message : form.level;
         unit_test_log << log::begin() << log::file(file_name) << log::line(line_num) << level;
         // An entry below the threshold would drop every value, so none is made.
         if (unit_test_log.would_log(level)) {
@@ -149,20 +161,36 @@ void check_impl(predicate_result const& pr, wrap_stringstream& check_descr, cons
             for (std::size_t i = 0; i < count; ++i)
                 texts.emplace_back(va_arg(args, char const*));
             va_end(args);
-            write_values(pr, check_descr.str(), *form, tl == tl_pass, ct, texts);
+            write_values(pr, check_descr.str(), form, passed, ct, texts);
             unit_test_log << log::end();
         }
     }
 
     if (tl == tl_require) {
+        // An exception leaving another thread would end the process; that
+        // thread goes on, and the case is reported as aborted afterwards.
+        if (ut_detail::off_running_thread()) {
+            ut_detail::defer_abort();
+            return;
+        }
         framework::test_unit_aborted();
         throw execution_aborted();
     }
 }
 
-bool pass_quietly(const_string file_name, std::uint32_t line_num)
+bool entry_written(bool passed, tool_level tl, check_type ct)
 {
     using namespace unit_test;
+    if (ct == ct_checkpoint)
+        return true;
+    passed = passed || tl == tl_pass;
+    return writes_entry(ct) && unit_test_log.would_log(ct == ct_message ? ll_message : form_of(passed, tl).level);
+}
+
+bool count_quiet_pass(const_string file_name, std::uint32_t line_num)
+{
+    using namespace unit_test;
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     if (unit_test_log.would_log(ll_success))
         return false;
     framework::assertion_result(true);

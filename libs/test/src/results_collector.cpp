@@ -9,8 +9,11 @@
 #include "detail/check_context.hpp"
 #include "detail/first_use.hpp"
 #include "detail/library_check_file.hpp"
+#include "detail/quick_pass.hpp"
+#include "detail/running_case.hpp"
 
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -70,6 +73,10 @@ struct collected_results {
     // first unit when it starts.
     counter_type m_outside_passed = 0;
     counter_type m_outside_failed = 0;
+    // Counted on other threads than the one running the current test case,
+    // under the report mutex; added to the case's record by that thread.
+    counter_type m_elsewhere_passed = 0;
+    counter_type m_elsewhere_failed = 0;
 };
 
 first_use<collected_results> s_collected;
@@ -85,6 +92,19 @@ test_results& record_of(unit_id id) { return s_collected.get().m_records[id]; }
         collected.m_counting_id = id;
     }
     return *collected.m_counting;
+}
+
+// Adds what other threads counted for the current test case to its record.
+void take_counts_from_elsewhere(test_results& tr)
+{
+    if (!ut_detail::reports_from_elsewhere())
+        return;
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
+    collected_results& collected = s_collected.get();
+    tr.assertions_passed += collected.m_elsewhere_passed;
+    tr.assertions_failed += collected.m_elsewhere_failed;
+    collected.m_elsewhere_passed = 0;
+    collected.m_elsewhere_failed = 0;
 }
 
 // Folds the direct children of a finished suite into the suite's record;
@@ -129,6 +149,8 @@ void results_collector_t::test_start(counter_type)
     collected.m_counting_id = invalid_unit_id;
     collected.m_counting = nullptr;
     collected.m_run_root_id = invalid_unit_id;
+    // A run inside a test case took the record the case counted in.
+    ut_detail::refresh_quick_pass();
 }
 
 // Checks made between runs count for the next one.
@@ -160,7 +182,8 @@ void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
         return;
     }
 
-    test_results const& tr = counting_record(tu.id);
+    test_results& tr = counting_record(tu.id);
+    take_counts_from_elsewhere(tr);
     bool const enough_failures = tr.aborted || tr.assertions_failed >= tr.expected_failures;
     const_string const file = ut_detail::library_check_file(ut_detail::library_component::results_collector);
     std::uint32_t const line = __LINE__;
@@ -192,6 +215,14 @@ void results_collector_t::test_unit_aborted(test_unit const& tu) { record_of(tu.
 
 void results_collector_t::assertion_result(bool passed)
 {
+    if (ut_detail::off_running_thread()) {
+        // The running thread counts in the record unlocked.
+        std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
+        collected_results& collected = s_collected.get();
+        ++(passed ? collected.m_elsewhere_passed : collected.m_elsewhere_failed);
+        ut_detail::note_report_from_elsewhere();
+        return;
+    }
     collected_results& collected = s_collected.get();
     test_case const* const tc = ut_detail::running_test_case();
     unit_id const counted_id = tc ? tc->id : collected.m_run_root_id;
@@ -205,7 +236,19 @@ void results_collector_t::assertion_result(bool passed)
 
 void results_collector_t::exception_caught(execution_exception const&) {}
 
-test_results const& results_collector_t::results(unit_id id) const { return record_of(id); }
+test_results const& results_collector_t::results(unit_id id) const
+{
+    test_results& tr = record_of(id);
+    if (!ut_detail::off_running_thread() && s_collected.get().m_counting == &tr)
+        take_counts_from_elsewhere(tr);
+    return tr;
+}
+
+namespace ut_detail {
+
+counter_type* current_pass_counter() { return &counting_record(framework::current_test_case().id).assertions_passed; }
+
+} // namespace ut_detail
 
 } // namespace unit_test
 } // namespace quort

@@ -13,12 +13,15 @@
 #include "detail/observer_list.hpp"
 #include "detail/registry.hpp"
 #include "detail/run_order.hpp"
+#include "detail/running_case.hpp"
 #include "detail/selection.hpp"
 #include "detail/setup_error.hpp"
+#include "detail/signal_handler.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +39,30 @@ bool s_run_in_progress = false;
 // The innermost outside_case_scope's name; empty outside any.
 const_string s_outside_case_name;
 
+// Makes a test case the current one, run by the calling thread, until the
+// scope ends; a case run from inside another puts the outer one back.
+class current_case_scope {
+public:
+    explicit current_case_scope(test_case const& tc)
+        : m_previous_case(s_current_case), m_previous_running(ut_detail::begin_running_case())
+    {
+        s_current_case = &tc;
+        ut_detail::refresh_quick_pass();
+    }
+    ~current_case_scope()
+    {
+        s_current_case = m_previous_case;
+        ut_detail::end_running_case(m_previous_running);
+        ut_detail::refresh_quick_pass();
+    }
+    current_case_scope(current_case_scope const&) = delete;
+    current_case_scope& operator=(current_case_scope const&) = delete;
+
+private:
+    test_case const* m_previous_case;
+    ut_detail::running_case m_previous_running;
+};
+
 // The walk of a run: sends the unit events and runs each test case under the
 // unit test monitor.
 class run_visitor : public test_tree_visitor {
@@ -51,21 +78,21 @@ public:
 
         // The testing time is processor time, not the time on the clock.
         std::clock_t const start = std::clock();
-        test_case const* const previous_case = s_current_case;
-        s_current_case = &tc;
+        bool critical = false;
+        {
+            current_case_scope const current(tc);
 
-        unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
+            unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
 
-        unsigned long const elapsed =
-            static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
-        bool const critical = result <= unit_test_monitor_t::mr_fatal_error;
+            unsigned long const elapsed =
+                static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
+            critical = result <= unit_test_monitor_t::mr_fatal_error;
 
-        if (critical)
-            notify_observers([](test_observer& to) { to.test_aborted(); });
+            if (critical)
+                notify_observers([](test_observer& to) { to.test_aborted(); });
 
-        notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
-
-        s_current_case = previous_case;
+            notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
+        }
 
         if (critical)
             throw test_aborted();
@@ -180,6 +207,11 @@ void run(unit_id id, bool continue_run)
     if (fixture_failure.empty()) {
         run_visitor runner;
         try {
+            // The actions for the fatal signals stand for the whole walk, so
+            // that the monitored call of each test case need not install them.
+            std::optional<detail::standing_signal_actions> standing;
+            if (!was_in_progress && runtime_config::catch_sys_errors())
+                standing.emplace();
             traverse_test_tree(id, runner);
         } catch (test_aborted const&) {
         }

@@ -12,6 +12,7 @@ namespace quort {
 namespace detail {
 
 signal_handler* signal_handler::s_active_handler = nullptr;
+standing_signal_actions* standing_signal_actions::s_current = nullptr;
 
 stack_t const& alternate_signal_stack()
 {
@@ -45,29 +46,74 @@ unix_signal_exception signal_failure(int sig)
     }
 }
 
+standing_signal_actions::standing_signal_actions() : m_stack_installed(false), m_in_place(true), m_outer(s_current)
+{
+    stack_t const& stack = alternate_signal_stack();
+    struct sigaction action;
+    signal_handler::prepare_action(action, true);
+    m_stack_installed = sigaltstack(&stack, &m_prev_stack) == 0;
+    for (std::size_t i = 0; i < fatal_signal_count; ++i)
+        sigaction(fatal_signals[i], &action, &m_prev_actions[i]);
+    s_current = this;
+}
+
+standing_signal_actions::~standing_signal_actions()
+{
+    s_current = m_outer;
+    for (std::size_t i = 0; i < fatal_signal_count; ++i)
+        sigaction(fatal_signals[i], &m_prev_actions[i], nullptr);
+    if (m_stack_installed)
+        sigaltstack(&m_prev_stack, nullptr);
+}
+
+void standing_signal_actions::give_up(int sig)
+{
+    if (!s_current) {
+        // Not yet or no longer standing: the default action ends the process.
+        signal(sig, SIG_DFL);
+        return;
+    }
+    for (standing_signal_actions* standing = s_current; standing; standing = standing->m_outer) {
+        standing->m_in_place = false;
+        for (std::size_t i = 0; i < fatal_signal_count; ++i)
+            if (fatal_signals[i] == sig) {
+                sigaction(sig, &standing->m_prev_actions[i], nullptr);
+                break;
+            }
+        // The outermost one holds the action from before any of them.
+        if (!standing->m_outer)
+            break;
+    }
+}
+
+void signal_handler::prepare_action(struct sigaction& action, bool on_alternate_stack)
+{
+    action.sa_handler = &jump_to_active_handler;
+    action.sa_flags = on_alternate_stack ? SA_ONSTACK : 0;
+    sigemptyset(&action.sa_mask);
+}
+
 signal_handler::signal_handler(bool catch_system_errors, int timeout, bool write_crash_stack)
     : m_prev_handler(s_active_handler),
       m_catch_fatal_signals(catch_system_errors),
       m_timeout_armed(timeout > 0),
       m_write_crash_stack(write_crash_stack),
+      m_installed_fatal_actions(catch_system_errors && !standing_signal_actions::in_place()),
       m_stack_installed(false),
       m_prev_alarm(0),
       m_alarm_set(0)
 {
     // May allocate, so before anything is changed.
-    stack_t const* const stack = m_catch_fatal_signals ? &alternate_signal_stack() : nullptr;
+    stack_t const* const stack = m_installed_fatal_actions ? &alternate_signal_stack() : nullptr;
     if (m_catch_fatal_signals && m_write_crash_stack)
         prepare_crash_stack();
 
     s_active_handler = this;
 
-    if (m_catch_fatal_signals || m_timeout_armed) {
-        m_action.sa_handler = &jump_to_active_handler;
-        m_action.sa_flags = m_catch_fatal_signals ? SA_ONSTACK : 0;
-        sigemptyset(&m_action.sa_mask);
-    }
+    if (m_installed_fatal_actions || m_timeout_armed)
+        prepare_action(m_action, m_catch_fatal_signals);
 
-    if (m_catch_fatal_signals) {
+    if (m_installed_fatal_actions) {
         // Refused while running on an alternate stack already; that one then serves.
         m_stack_installed = sigaltstack(stack, &m_prev_stack) == 0;
         for (std::size_t i = 0; i < fatal_signal_count; ++i)
@@ -98,7 +144,7 @@ signal_handler::~signal_handler()
         }
     }
 
-    if (m_catch_fatal_signals) {
+    if (m_installed_fatal_actions) {
         for (std::size_t i = 0; i < fatal_signal_count; ++i)
             sigaction(fatal_signals[i], &m_prev_fatal_actions[i], nullptr);
         if (m_stack_installed)
@@ -108,8 +154,23 @@ signal_handler::~signal_handler()
     s_active_handler = m_prev_handler;
 }
 
+bool signal_handler::fatal_signals_caught()
+{
+    for (signal_handler const* h = s_active_handler; h; h = h->m_prev_handler)
+        if (h->m_catch_fatal_signals)
+            return true;
+    return false;
+}
+
 void signal_handler::jump_to_active_handler(int sig)
 {
+    // A standing action met a fatal signal that no monitored call catches:
+    // the previous action takes it, once this routine returns.
+    if (sig != SIGALRM && !fatal_signals_caught()) {
+        standing_signal_actions::give_up(sig);
+        raise(sig);
+        return;
+    }
     if (sig != SIGALRM && s_active_handler->m_write_crash_stack)
         write_crash_stack(sig);
     siglongjmp(s_active_handler->m_jump_buffer, sig);

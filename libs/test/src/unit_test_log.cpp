@@ -1,6 +1,7 @@
 #include <quort/test/unit_test_log.hpp>
 
 #include <quort/test/compiler_log_formatter.hpp>
+#include <quort/test/detail/check_engine.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/unit_test_log_formatter.hpp>
 #include <quort/test/unit_test_parameters.hpp>
@@ -9,6 +10,8 @@
 #include "detail/first_use.hpp"
 #include "detail/log_recorder.hpp"
 #include "detail/library_check_file.hpp"
+#include "detail/quick_pass.hpp"
+#include "detail/running_case.hpp"
 #include "detail/stream_state_saver.hpp"
 
 #include <algorithm>
@@ -56,12 +59,27 @@ struct log_state {
     bool records(log_level lev) const { return m_recorder && lev >= m_recorder_threshold; }
 
     void set_file(const_string file);
+    void open_entry()
+    {
+        m_entry_open = true;
+        // The next pass on this thread must finish the entry.
+        test_tools::tt_detail::quick_pass.counter = nullptr;
+    }
+    // The entry is over, written or not: this thread's passes may be
+    // counted inline again.
+    void close_entry()
+    {
+        m_entry_started = false;
+        if (m_entry_open) {
+            m_entry_open = false;
+            ut_detail::refresh_quick_pass();
+        }
+    }
     void finish_entry()
     {
         if (m_entry_started)
             m_formatter->log_entry_finish(*m_stream);
-        m_entry_open = false;
-        m_entry_started = false;
+        close_entry();
         finish_recorded_entry();
     }
     void finish_recorded_entry()
@@ -81,6 +99,14 @@ struct log_state {
         m_entry.m_line = 0;
         m_entry.m_level = ll_nothing;
     }
+    void begin_entry(const_string static_file, std::uint32_t line, log_level lev)
+    {
+        start_entry();
+        m_pending_file = static_file;
+        m_file_pending = true;
+        m_entry.m_line = line;
+        m_entry.m_level = lev;
+    }
     // m_entry with its file in place, for whoever reads it.
     log_entry_data const& entry()
     {
@@ -91,6 +117,20 @@ struct log_state {
 };
 
 first_use<log_state> s_log_state;
+
+// The log's state, once it has taken in the pass counted inline on this
+// thread since it was last used, if any: the begin of that pass's entry,
+// which was not written.
+log_state& used_state()
+{
+    log_state& state = s_log_state.get();
+    test_tools::tt_detail::quick_pass_slot& slot = test_tools::tt_detail::quick_pass;
+    if (slot.file_begin) {
+        state.begin_entry(const_string(slot.file_begin, slot.file_end), slot.line, ll_success);
+        slot.file_begin = nullptr;
+    }
+    return state;
+}
 
 char set_unix_slash(char in) { return in == '\\' ? '/' : in; }
 
@@ -151,19 +191,18 @@ log_level exception_level(execution_exception::error_code code)
 
 void unit_test_log_t::test_start(counter_type test_cases_amount)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     state.m_formatter->log_start(*state.m_stream, test_cases_amount);
     if (runtime_config::show_build_info())
         state.m_formatter->log_build_info(*state.m_stream);
-    state.m_entry_open = false;
-    state.m_entry_started = false;
+    state.close_entry();
     state.m_recorder_entry_open = false;
     state.m_recorder_entry_started = false;
 }
 
 void unit_test_log_t::test_finish()
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     state.m_formatter->log_finish(*state.m_stream);
 }
 
@@ -176,7 +215,7 @@ void unit_test_log_t::test_aborted()
 
 void unit_test_log_t::test_unit_start(test_unit const& tu)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     if (!state.lets_unit_events_through())
         return;
     *this << log::end();
@@ -185,7 +224,7 @@ void unit_test_log_t::test_unit_start(test_unit const& tu)
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapsed)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     if (!state.lets_unit_events_through())
         return;
     state.m_checkpoint = log_checkpoint_data();
@@ -195,7 +234,7 @@ void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapse
 
 void unit_test_log_t::test_unit_skipped(test_unit const& tu)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     if (!state.lets_unit_events_through())
         return;
     *this << log::end();
@@ -208,7 +247,7 @@ void unit_test_log_t::assertion_result(bool) {}
 
 void unit_test_log_t::exception_caught(execution_exception const& ex)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     log_level const level = exception_level(ex.code());
     if (state.m_threshold <= level) {
         *this << log::end();
@@ -225,7 +264,7 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
 
 void unit_test_log_t::set_stream(std::ostream& str)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     if (state.m_entry_open)
         return;
     state.m_stream = &str;
@@ -234,15 +273,16 @@ void unit_test_log_t::set_stream(std::ostream& str)
 
 void unit_test_log_t::set_threshold_level(log_level lev)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     if (state.m_entry_open || lev == ll_invalid)
         return;
     state.m_threshold = lev;
+    ut_detail::refresh_quick_pass();
 }
 
 void unit_test_log_t::set_format(output_format of)
 {
-    if (s_log_state.get().m_entry_open)
+    if (used_state().m_entry_open)
         return;
     if (of == of_clf)
         set_formatter(new output::compiler_log_formatter);
@@ -250,7 +290,7 @@ void unit_test_log_t::set_format(output_format of)
         set_formatter(new output::xml_log_formatter);
 }
 
-void unit_test_log_t::set_formatter(unit_test_log_formatter* fmt) { s_log_state.get().m_formatter.reset(fmt); }
+void unit_test_log_t::set_formatter(unit_test_log_formatter* fmt) { used_state().m_formatter.reset(fmt); }
 
 bool unit_test_log_t::would_log(log_level lev) const
 {
@@ -264,42 +304,37 @@ bool unit_test_log_t::would_log(log_level lev) const
 
 unit_test_log_t& unit_test_log_t::begin_entry(const_string static_file, std::uint32_t line, log_level lev)
 {
-    log_state& state = s_log_state.get();
-    state.start_entry();
-    state.m_pending_file = static_file;
-    state.m_file_pending = true;
-    state.m_entry.m_line = line;
-    state.m_entry.m_level = lev;
+    used_state().begin_entry(static_file, line, lev);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::begin const&)
 {
-    s_log_state.get().start_entry();
+    used_state().start_entry();
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::end const&)
 {
-    s_log_state.get().finish_entry();
+    used_state().finish_entry();
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::file const& f)
 {
-    s_log_state.get().set_file(f.m_file_range);
+    used_state().set_file(f.m_file_range);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::line const& l)
 {
-    s_log_state.get().m_entry.m_line = l.m_line_number;
+    used_state().m_entry.m_line = l.m_line_number;
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     state.m_checkpoint.m_message.assign(cp.m_message.begin(), cp.m_message.end());
     state.m_checkpoint.m_file = state.entry().m_file;
     state.m_checkpoint.m_line = state.m_entry.m_line;
@@ -308,13 +343,13 @@ unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
 
 unit_test_log_t& unit_test_log_t::operator<<(log_level lev)
 {
-    s_log_state.get().m_entry.m_level = lev;
+    used_state().m_entry.m_level = lev;
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(const_string value)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     if (value.is_empty())
         return *this;
     if (state.m_recorder)
@@ -323,7 +358,7 @@ unit_test_log_t& unit_test_log_t::operator<<(const_string value)
         return *this;
 
     if (!state.m_entry_open) {
-        state.m_entry_open = true;
+        state.open_entry();
         unit_test_log_formatter::log_entry_types kind;
         if (!entry_kind_of(state.m_entry.m_level, kind))
             return *this;
@@ -368,12 +403,16 @@ entry_value_collector entry_value_collector::operator<<(log::checkpoint const& c
 
 void set_log_recorder(unit_test_log_formatter* recorder, std::ostream* stream, log_level threshold)
 {
-    log_state& state = s_log_state.get();
+    log_state& state = used_state();
     state.finish_recorded_entry();
     state.m_recorder = recorder;
     state.m_recorder_stream = stream;
     state.m_recorder_threshold = threshold;
+    // Whether a pass may be counted inline depends on who reads the log.
+    refresh_quick_pass();
 }
+
+bool log_entry_open() { return s_log_state.get().m_entry_open; }
 
 } // namespace ut_detail
 

@@ -4,6 +4,8 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 
+#include "detail/running_case.hpp"
+
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -112,6 +114,10 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
     current_body = &tc.test_func();
     monitor_result result = run_part(*this, run_current_body, tc);
     s_teardowns = outer_teardowns;
+    // A critical check failed on another thread, which could not stop the
+    // body: the case is aborted as if it had failed here.
+    if (ut_detail::abort_left_to_report())
+        framework::test_unit_aborted();
 
     for (; !teardowns.empty(); teardowns.pop_back()) {
         s_tearing_down = teardowns.back().get();

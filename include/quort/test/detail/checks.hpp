@@ -40,6 +40,22 @@ predicate_result as_predicate(P const& p)
 }
 inline predicate_result const& as_predicate(predicate_result const& pr) { return pr; }
 
+template <typename P>
+bool truth_of(P const& p)
+{
+    return static_cast<bool>(p);
+}
+inline bool truth_of(predicate_result const& pr) { return pr.value(); }
+
+// The outcome for check_impl, from the truth value already taken, so that a
+// conversion to bool runs once.
+template <typename P>
+predicate_result outcome_of(P const&, bool passed)
+{
+    return passed;
+}
+inline predicate_result const& outcome_of(predicate_result const& pr, bool) { return pr; }
+
 void report_pred(predicate_result const& pr, char const* expr, unit_test::const_string file, std::uint32_t line,
                  tool_level tl);
 // Keeps the making of a predicate_result out of the caller's code.

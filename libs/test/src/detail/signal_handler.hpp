@@ -32,9 +32,39 @@ constexpr std::size_t fatal_signal_count = sizeof(fatal_signals) / sizeof(fatal_
 // its handler is still live.
 stack_t const& alternate_signal_stack();
 
+// Scoped, for a whole run of test cases: installs the actions for the fatal
+// signals and the alternate stack once, so that the monitored call of each
+// test case need not, and puts back what it changed when destroyed. A fatal
+// signal that arrives while no monitored call catches it puts the previous
+// action back and is raised again, so that it ends the process, or reaches
+// the previous action, as it would without these.
+class standing_signal_actions {
+public:
+    standing_signal_actions();
+    ~standing_signal_actions();
+
+    standing_signal_actions(standing_signal_actions const&) = delete;
+    standing_signal_actions& operator=(standing_signal_actions const&) = delete;
+
+    // True while every action is the one installed here.
+    static bool in_place() { return s_current && s_current->m_in_place; }
+    // Puts back the previous action of sig; signal-safe.
+    static void give_up(int sig);
+
+private:
+    struct sigaction m_prev_actions[fatal_signal_count];
+    stack_t m_prev_stack;
+    bool m_stack_installed;
+    bool m_in_place;
+    standing_signal_actions* m_outer;
+
+    static standing_signal_actions* s_current;
+};
+
 // Scoped: installs the actions and the alarm, and puts back everything it
 // changed when destroyed. Live handlers form a stack through m_prev_handler;
-// a caught signal always jumps to the innermost one.
+// a caught signal always jumps to the innermost one. Under standing actions
+// the fatal signals' actions are left as they are.
 class signal_handler {
 public:
     // write_crash_stack: a caught fatal signal first writes the stack of the
@@ -48,7 +78,13 @@ public:
     static sigjmp_buf& jump_buffer() { return s_active_handler->m_jump_buffer; }
 
 private:
+    friend class standing_signal_actions;
+
+    // The one routine of every installed action.
     static void jump_to_active_handler(int sig);
+    // True when a live handler catches the fatal signals.
+    static bool fatal_signals_caught();
+    static void prepare_action(struct sigaction& action, bool on_alternate_stack);
 
     struct sigaction m_action;
     struct sigaction m_prev_fatal_actions[fatal_signal_count];
@@ -58,6 +94,8 @@ private:
     bool m_catch_fatal_signals;
     bool m_timeout_armed;
     bool m_write_crash_stack;
+    // This handler installed the fatal signals' actions and the stack.
+    bool m_installed_fatal_actions;
     bool m_stack_installed;
     stack_t m_prev_stack;
     unsigned m_prev_alarm;
