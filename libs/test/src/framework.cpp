@@ -10,6 +10,7 @@
 
 #include "detail/auto_registry.hpp"
 #include "detail/color_output.hpp"
+#include "detail/held_log_entries.hpp"
 #include "detail/junit_report.hpp"
 #include "detail/registry.hpp"
 #include "detail/setup_error.hpp"
@@ -44,6 +45,9 @@ void init(int argc, char* argv[])
     if (runtime_config::detect_memory_leak() > 0)
         detect_memory_leak(runtime_config::detect_memory_leak());
 
+    // The run has not started the log yet: what the program's own
+    // initialisation logs waits for it.
+    ut_detail::hold_log_entries();
     test_suite* master = nullptr;
     try {
         master = init_unit_test_suite(argc, argv);

@@ -8,6 +8,7 @@
 #include <quort/test/xml_log_formatter.hpp>
 
 #include "detail/first_use.hpp"
+#include "detail/held_log_entries.hpp"
 #include "detail/log_recorder.hpp"
 #include "detail/library_check_file.hpp"
 #include "detail/quick_pass.hpp"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <sstream>
 
 namespace quort {
 namespace unit_test {
@@ -46,6 +49,9 @@ struct log_state {
     const_string m_pending_file;
     bool m_file_pending = false;
     log_checkpoint_data m_checkpoint;
+    // What is written before the run has started the log; null when
+    // nothing is held.
+    std::unique_ptr<std::ostringstream> m_held;
 
     // The recorder's view of the open entry, kept apart so that what the
     // log itself writes does not depend on it.
@@ -54,6 +60,20 @@ struct log_state {
     log_level m_recorder_threshold = ll_nothing;
     bool m_recorder_entry_open = false;
     bool m_recorder_entry_started = false;
+
+    // Where the log writes all but the opening and the close of the run.
+    std::ostream& out() const { return m_held ? *m_held : *m_stream; }
+    // An entry left open is finished first, so that the held text is whole.
+    void write_held()
+    {
+        if (!m_held)
+            return;
+        if (m_entry_started)
+            m_formatter->log_entry_finish(*m_held);
+        close_entry();
+        std::unique_ptr<std::ostringstream> const held = std::move(m_held);
+        *m_stream << held->str();
+    }
 
     bool lets_unit_events_through() const { return m_threshold <= ll_test_suite; }
     bool records(log_level lev) const { return m_recorder && lev >= m_recorder_threshold; }
@@ -78,7 +98,7 @@ struct log_state {
     void finish_entry()
     {
         if (m_entry_started)
-            m_formatter->log_entry_finish(*m_stream);
+            m_formatter->log_entry_finish(out());
         close_entry();
         finish_recorded_entry();
     }
@@ -195,6 +215,7 @@ void unit_test_log_t::test_start(counter_type test_cases_amount)
     state.m_formatter->log_start(*state.m_stream, test_cases_amount);
     if (runtime_config::show_build_info())
         state.m_formatter->log_build_info(*state.m_stream);
+    state.write_held();
     state.close_entry();
     state.m_recorder_entry_open = false;
     state.m_recorder_entry_started = false;
@@ -219,7 +240,7 @@ void unit_test_log_t::test_unit_start(test_unit const& tu)
     if (!state.lets_unit_events_through())
         return;
     *this << log::end();
-    state.m_formatter->test_unit_start(*state.m_stream, tu);
+    state.m_formatter->test_unit_start(state.out(), tu);
 }
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapsed)
@@ -229,7 +250,7 @@ void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapse
         return;
     state.m_checkpoint = log_checkpoint_data();
     *this << log::end();
-    state.m_formatter->test_unit_finish(*state.m_stream, tu, elapsed);
+    state.m_formatter->test_unit_finish(state.out(), tu, elapsed);
 }
 
 void unit_test_log_t::test_unit_skipped(test_unit const& tu)
@@ -238,7 +259,7 @@ void unit_test_log_t::test_unit_skipped(test_unit const& tu)
     if (!state.lets_unit_events_through())
         return;
     *this << log::end();
-    state.m_formatter->test_unit_skipped(*state.m_stream, tu);
+    state.m_formatter->test_unit_skipped(state.out(), tu);
 }
 
 void unit_test_log_t::test_unit_aborted(test_unit const&) {}
@@ -251,7 +272,7 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
     log_level const level = exception_level(ex.code());
     if (state.m_threshold <= level) {
         *this << log::end();
-        state.m_formatter->log_exception(*state.m_stream, state.m_checkpoint, ex.what());
+        state.m_formatter->log_exception(state.out(), state.m_checkpoint, ex.what());
     }
     if (state.records(level)) {
         state.finish_recorded_entry();
@@ -363,10 +384,10 @@ unit_test_log_t& unit_test_log_t::operator<<(const_string value)
         if (!entry_kind_of(state.m_entry.m_level, kind))
             return *this;
         state.m_entry_started = true;
-        state.m_formatter->log_entry_start(*state.m_stream, state.entry(), kind);
+        state.m_formatter->log_entry_start(state.out(), state.entry(), kind);
     }
     if (state.m_entry_started)
-        state.m_formatter->log_entry_value(*state.m_stream, value);
+        state.m_formatter->log_entry_value(state.out(), value);
     return *this;
 }
 
@@ -413,6 +434,20 @@ void set_log_recorder(unit_test_log_formatter* recorder, std::ostream* stream, l
 }
 
 bool log_entry_open() { return s_log_state.get().m_entry_open; }
+
+void hold_log_entries()
+{
+    std::lock_guard<std::recursive_mutex> const lock(report_mutex());
+    log_state& state = used_state();
+    if (!state.m_held)
+        state.m_held.reset(new std::ostringstream);
+}
+
+void write_held_log_entries()
+{
+    std::lock_guard<std::recursive_mutex> const lock(report_mutex());
+    used_state().write_held();
+}
 
 } // namespace ut_detail
 

@@ -5,6 +5,7 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "detail/held_log_entries.hpp"
 #include "detail/help.hpp"
 #include "detail/junit_report.hpp"
 #include "detail/selection.hpp"
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
     using namespace quort::unit_test;
 
     try {
+        // Written whether a run starts or not, before any error is reported.
+        ut_detail::held_log_entries_writer const held_log;
         framework::init(argc, argv);
         if (runtime_config::show_help()) {
             ut_detail::print_help(std::cout, argc > 0 && argv[0] ? argv[0] : "test_program");
