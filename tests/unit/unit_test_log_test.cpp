@@ -434,6 +434,9 @@ TEST_F(UnitTestLog, HeldEntriesFollowTheOpeningOfTheLog)
     EXPECT_EQ(expected, later.str());
     EXPECT_TRUE(is_well_formed_xml(later.str()));
     EXPECT_EQ("", m_out.str());
+    // The log puts back the state of the stream it leaves, so it must leave
+    // this one while it still exists.
+    unit_test_log.set_stream(m_out);
 }
 
 TEST_F(UnitTestLog, HeldEntriesAreWrittenWhenNoRunStarts)
