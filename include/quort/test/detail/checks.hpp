@@ -8,7 +8,6 @@
 #include <quort/test/predicate_result.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -173,7 +172,7 @@ template <typename... A, std::size_t... I, std::size_t... J>
         argument_texts(args_expr, expanded_args_expr, sizeof...(A));
     // Expression and value texts alternate, as check_impl reads them; a
     // predicate without arguments leaves both unused.
-    [[maybe_unused]] std::array<std::string, 2 * sizeof...(A)> texts;
+    [[maybe_unused]] std::vector<std::string> texts(2 * sizeof...(A));
     ((texts[2 * I] = exprs[I], texts[2 * I + 1] = value_text(std::get<I>(args))), ...);
     wrap_stringstream descr;
     descr << pred_expr;
