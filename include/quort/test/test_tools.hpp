@@ -18,11 +18,14 @@
 
 #define QUORT_TT_STRINGIZE_I_(x) #x
 #define QUORT_TT_STRINGIZE_(x) QUORT_TT_STRINGIZE_I_(x)
+// The check functions take __FILE__ itself and make its range inside, once per
+// instantiation rather than at every call site; the message form needs the
+// range here.
 #define QUORT_TT_FILE_ ::quort::test_tools::tt_detail::file_range(__FILE__)
 #define QUORT_TT_LEVEL_(TL) ::quort::test_tools::tt_detail::TL
 
 #define QUORT_TT_PRED_(P, P_TEXT, TL)                                                                                 \
-    ::quort::test_tools::tt_detail::check_pred((P), P_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+    ::quort::test_tools::tt_detail::check_pred((P), P_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
 // The message is composed only when the entry is written (or recorded, for
 // a checkpoint).
@@ -43,14 +46,14 @@
     } while (false)
 
 #define QUORT_TT_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                                     \
-    ::quort::test_tools::tt_detail::check_equal((L), (R), L_TEXT, R_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+    ::quort::test_tools::tt_detail::check_equal((L), (R), L_TEXT, R_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
 #define QUORT_TT_CLOSE_(L, R, T, L_TEXT, R_TEXT, T_TEXT, TL)                                                          \
-    ::quort::test_tools::tt_detail::check_close((L), (R), (T), L_TEXT, R_TEXT, T_TEXT, QUORT_TT_FILE_, __LINE__,      \
+    ::quort::test_tools::tt_detail::check_close((L), (R), (T), L_TEXT, R_TEXT, T_TEXT, __FILE__, __LINE__,            \
                                                 QUORT_TT_LEVEL_(TL))
 
 #define QUORT_TT_SMALL_(V, T, V_TEXT, T_TEXT, TL)                                                                     \
-    ::quort::test_tools::tt_detail::check_small((V), (T), V_TEXT, T_TEXT, QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+    ::quort::test_tools::tt_detail::check_small((V), (T), V_TEXT, T_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
 // The argument list's text as written keeps macros in it as they read; its
 // expansion serves when a macro in it stands for several arguments.
@@ -59,16 +62,16 @@
         [&](auto&&... quort_tt_args_) -> decltype(auto) {                                                             \
             return F(static_cast<decltype(quort_tt_args_)&&>(quort_tt_args_)...);                                     \
         },                                                                                                            \
-        ::std::forward_as_tuple ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_STRINGIZE_(ARGS), QUORT_TT_FILE_, __LINE__,         \
+        ::std::forward_as_tuple ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_STRINGIZE_(ARGS), __FILE__, __LINE__,               \
         QUORT_TT_LEVEL_(TL))
 
 #define QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                           \
     ::quort::test_tools::tt_detail::check_equal_collections((B1), (E1), (B2), (E2), B1_TEXT, E1_TEXT, B2_TEXT,       \
                                                             E2_TEXT,                                                 \
-                                                            QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL))
+                                                            __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
 #define QUORT_TT_BITWISE_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                             \
-    ::quort::test_tools::tt_detail::check_bitwise_equal((L), (R), L_TEXT, R_TEXT, QUORT_TT_FILE_, __LINE__,           \
+    ::quort::test_tools::tt_detail::check_bitwise_equal((L), (R), L_TEXT, R_TEXT, __FILE__, __LINE__,                 \
                                                         QUORT_TT_LEVEL_(TL))
 
 #define QUORT_TT_THROW_(S, E, S_TEXT, E_TEXT, TL)                                                                     \
@@ -79,7 +82,7 @@
         } catch (E const&) {                                                                                          \
             quort_tt_thrown_ = true;                                                                                  \
         }                                                                                                             \
-        ::quort::test_tools::tt_detail::check_pred(quort_tt_thrown_, S_TEXT " throws " E_TEXT, QUORT_TT_FILE_,   \
+        ::quort::test_tools::tt_detail::check_pred(quort_tt_thrown_, S_TEXT " throws " E_TEXT, __FILE__,              \
                                                    __LINE__,                                                         \
                                                    QUORT_TT_LEVEL_(TL));                                              \
     } while (false)
@@ -95,7 +98,7 @@
         } catch (...) {                                                                                               \
             quort_tt_escaped_ = ::std::current_exception();                                                           \
         }                                                                                                             \
-        ::quort::test_tools::tt_detail::check_no_throw(quort_tt_escaped_, S_TEXT " throws nothing", QUORT_TT_FILE_,   \
+        ::quort::test_tools::tt_detail::check_no_throw(quort_tt_escaped_, S_TEXT " throws nothing", __FILE__,         \
                                                        __LINE__, QUORT_TT_LEVEL_(TL));                                \
     } while (false)
 

@@ -5,7 +5,6 @@
 #include <quort/test/callback.hpp>
 #include <quort/test/fwd_decl.hpp>
 
-#include <list>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ public:
     void depends_on(test_unit* tu);
     bool check_dependencies() const;
     // The ids of the units this one depends on, in the order recorded.
-    std::list<unit_id> const& dependency_ids() const { return m_dependency_ids; }
+    std::vector<unit_id> const& dependency_ids() const { return m_dependency_ids; }
 
     test_unit_type const type;
     const_string const type_name;
@@ -39,7 +38,7 @@ public:
     bool disabled;
 
 private:
-    std::list<unit_id> m_dependency_ids;
+    std::vector<unit_id> m_dependency_ids;
 };
 
 class test_case : public test_unit {

@@ -8,7 +8,6 @@
 #include <quort/test/predicate_result.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -62,17 +61,20 @@ void report_pred(predicate_result const& pr, char const* expr, unit_test::const_
 void report_pred(bool passed, char const* expr, unit_test::const_string file, std::uint32_t line, tool_level tl);
 
 // A plain truth value needs no predicate_result on the passing path.
-template <typename P>
-void check_pred(P const& p, char const* expr, unit_test::const_string file, std::uint32_t line, tool_level tl)
+template <typename P, std::size_t N>
+void check_pred(P const& p, char const* expr, char const (&file_name)[N], std::uint32_t line, tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     bool const passed = static_cast<bool>(p);
     if (!passed || !pass_quietly(file, line))
         report_pred(passed, expr, file, line, tl);
 }
 
-inline void check_pred(predicate_result const& pr, char const* expr, unit_test::const_string file, std::uint32_t line,
-                       tool_level tl)
+template <std::size_t N>
+void check_pred(predicate_result const& pr, char const* expr, char const (&file_name)[N], std::uint32_t line,
+                tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     if (!pr.value() || !pass_quietly(file, line))
         report_pred(pr, expr, file, line, tl);
 }
@@ -89,10 +91,11 @@ template <typename L, typename R>
                right_value.c_str());
 }
 
-template <typename L, typename R>
+template <typename L, typename R, std::size_t N>
 void check_equal(L const& left, R const& right, char const* left_expr, char const* right_expr,
-                 unit_test::const_string file, std::uint32_t line, tool_level tl)
+                 char const (&file_name)[N], std::uint32_t line, tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     bool const passed = equal_values(left, right);
     if (!passed || !pass_quietly(file, line))
         report_equal(passed, left, right, left_expr, right_expr, file, line, tl);
@@ -124,10 +127,11 @@ template <typename FPT, typename L, typename R, typename T>
 }
 
 // Compares in the widest of the operand types, and at least in double.
-template <typename L, typename R, typename T>
+template <typename L, typename R, typename T, std::size_t N>
 void check_close(L const& left, R const& right, T const& tolerance, char const* left_expr, char const* right_expr,
-                 char const* tolerance_expr, unit_test::const_string file, std::uint32_t line, tool_level tl)
+                 char const* tolerance_expr, char const (&file_name)[N], std::uint32_t line, tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     using fpt = std::common_type_t<L, R, T, double>;
     bool const passed =
         close_at_tolerance(static_cast<fpt>(left), static_cast<fpt>(right), static_cast<fpt>(tolerance));
@@ -147,10 +151,11 @@ template <typename FPT, typename V, typename T>
                tolerance_value.c_str());
 }
 
-template <typename V, typename T>
+template <typename V, typename T, std::size_t N>
 void check_small(V const& value, T const& tolerance, char const* value_expr, char const* tolerance_expr,
-                 unit_test::const_string file, std::uint32_t line, tool_level tl)
+                 char const (&file_name)[N], std::uint32_t line, tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     using fpt = std::common_type_t<V, T, double>;
     bool const passed = magnitude(static_cast<fpt>(value)) <= static_cast<fpt>(tolerance);
     if (!passed || !pass_quietly(file, line))
@@ -173,7 +178,7 @@ template <typename... A, std::size_t... I, std::size_t... J>
         argument_texts(args_expr, expanded_args_expr, sizeof...(A));
     // Expression and value texts alternate, as check_impl reads them; a
     // predicate without arguments leaves both unused.
-    [[maybe_unused]] std::array<std::string, 2 * sizeof...(A)> texts;
+    [[maybe_unused]] std::vector<std::string> texts(2 * sizeof...(A));
     ((texts[2 * I] = exprs[I], texts[2 * I + 1] = value_text(std::get<I>(args))), ...);
     wrap_stringstream descr;
     descr << pred_expr;
@@ -181,11 +186,12 @@ template <typename... A, std::size_t... I, std::size_t... J>
                texts[J].c_str()...);
 }
 
-template <typename F, typename... A>
+template <std::size_t N, typename F, typename... A>
 void check_pred_args(F const& pred, std::tuple<A...>&& args, char const* pred_expr, char const* args_expr,
-                     char const* expanded_args_expr, unit_test::const_string file, std::uint32_t line,
+                     char const* expanded_args_expr, char const (&file_name)[N], std::uint32_t line,
                      tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     auto&& outcome = std::apply(pred, args);
     predicate_result const& pr = as_predicate(outcome);
     if (!pr.value() || !pass_quietly(file, line))
@@ -208,11 +214,12 @@ void report_equal_collections(predicate_result& pr, std::size_t left_size, std::
                               char const* right_end, unit_test::const_string file, std::uint32_t line,
                               tool_level tl);
 
-template <typename I1, typename I2>
+template <typename I1, typename I2, std::size_t N>
 void check_equal_collections(I1 left_begin, I1 left_end, I2 right_begin, I2 right_end, char const* left_begin_expr,
                              char const* left_end_expr, char const* right_begin_expr, char const* right_end_expr,
-                             unit_test::const_string file, std::uint32_t line, tool_level tl)
+                             char const (&file_name)[N], std::uint32_t line, tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     predicate_result pr(true);
     std::size_t pos = 0;
     for (; left_begin != left_end && right_begin != right_end; ++left_begin, ++right_begin, ++pos)
@@ -233,10 +240,11 @@ void report_bitwise_equal(std::uintmax_t left, std::size_t left_bits, std::uintm
                           char const* left_expr, char const* right_expr, unit_test::const_string file,
                           std::uint32_t line, tool_level tl);
 
-template <typename L, typename R>
+template <typename L, typename R, std::size_t N>
 void check_bitwise_equal(L const& left, R const& right, char const* left_expr, char const* right_expr,
-                         unit_test::const_string file, std::uint32_t line, tool_level tl)
+                         char const (&file_name)[N], std::uint32_t line, tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     std::uintmax_t const left_value = bits_of(left);
     std::uintmax_t const right_value = bits_of(right);
     bool const passed = left_value == right_value && sizeof(L) == sizeof(R);
@@ -249,9 +257,11 @@ void check_bitwise_equal(L const& left, R const& right, char const* left_expr, c
 void report_no_throw(std::exception_ptr const& escaped, char const* descr, unit_test::const_string file,
                      std::uint32_t line, tool_level tl);
 
-inline void check_no_throw(std::exception_ptr const& escaped, char const* descr, unit_test::const_string file,
-                           std::uint32_t line, tool_level tl)
+template <std::size_t N>
+void check_no_throw(std::exception_ptr const& escaped, char const* descr, char const (&file_name)[N],
+                    std::uint32_t line, tool_level tl)
 {
+    unit_test::const_string const file = file_range(file_name);
     if (escaped || !pass_quietly(file, line))
         report_no_throw(escaped, descr, file, line, tl);
 }
