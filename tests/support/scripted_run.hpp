@@ -6,6 +6,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace quort_tests {
@@ -40,6 +41,16 @@ inline void run_collecting(quort::unit_test::test_unit const& tu)
     fw::reset_observers();
     fw::register_observer(quort::unit_test::results_collector);
     fw::run(&tu);
+}
+
+// Runs a test case "t" with this body under the observers registered now,
+// and returns its results.
+inline quort::unit_test::test_results const& run_body(std::function<void()> body)
+{
+    namespace ut = quort::unit_test;
+    ut::test_case* tc = new ut::test_case("t", ut::callback0<ut::ut_detail::unused>(body));
+    ut::framework::run(tc);
+    return ut::results_collector.results(tc->id);
 }
 
 // True when a real XML parser accepts the text as a well-formed document.

@@ -1,4 +1,5 @@
 #include "../support/recording_observer.hpp"
+#include "../support/scripted_run.hpp"
 
 #include <quort/test/framework.hpp>
 #include <quort/test/output_test_stream.hpp>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 using namespace quort::unit_test;
 using quort::test_tools::output_test_stream;
@@ -43,12 +45,7 @@ protected:
         unit_test_log.set_stream(std::cout);
     }
 
-    test_results const& run(std::function<void()> body)
-    {
-        test_case* tc = new test_case("t", callback0<ut_detail::unused>(body));
-        framework::run(tc);
-        return results_collector.results(tc->id);
-    }
+    test_results const& run(std::function<void()> body) { return quort_tests::run_body(std::move(body)); }
 
     std::ostringstream log_text;
     quort_tests::recording_observer recorder;

@@ -1,4 +1,5 @@
 #include "../support/recording_observer.hpp"
+#include "../support/scripted_run.hpp"
 
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
@@ -100,12 +101,7 @@ protected:
         unit_test_log.set_stream(std::cout);
     }
 
-    test_results const& run(std::function<void()> body)
-    {
-        test_case* tc = new test_case("t", callback0<ut_detail::unused>(body));
-        framework::run(tc);
-        return results_collector.results(tc->id);
-    }
+    test_results const& run(std::function<void()> body) { return quort_tests::run_body(std::move(body)); }
 
     // The entries of the body, without the collector's own closing check.
     strings body_entries()
@@ -769,12 +765,7 @@ protected:
         unit_test_log.set_stream(std::cout);
     }
 
-    test_results const& run(std::function<void()> body)
-    {
-        test_case* tc = new test_case("t", callback0<ut_detail::unused>(body));
-        framework::run(tc);
-        return results_collector.results(tc->id);
-    }
+    test_results const& run(std::function<void()> body) { return quort_tests::run_body(std::move(body)); }
 
     strings entries;
     recording_formatter* formatter = nullptr;
