@@ -3,6 +3,8 @@
 #include <quort/test/detail/singleton.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "detail/singleton_instance.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -3,6 +3,8 @@
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "detail/singleton_instance.hpp"
+
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -139,6 +141,8 @@ void progress_monitor_t::assertion_result(bool) {}
 void progress_monitor_t::exception_caught(execution_exception const&) {}
 
 void progress_monitor_t::set_stream(std::ostream& ostr) { progress().m_stream = &ostr; }
+
+template class singleton<progress_monitor_t>;
 
 } // namespace unit_test
 } // namespace quort

@@ -11,6 +11,7 @@
 #include "detail/library_check_file.hpp"
 #include "detail/quick_pass.hpp"
 #include "detail/running_case.hpp"
+#include "detail/singleton_instance.hpp"
 
 #include <cstdint>
 #include <mutex>
@@ -249,6 +250,8 @@ namespace ut_detail {
 counter_type* current_pass_counter() { return &counting_record(framework::current_test_case().id).assertions_passed; }
 
 } // namespace ut_detail
+
+template class singleton<results_collector_t>;
 
 } // namespace unit_test
 } // namespace quort

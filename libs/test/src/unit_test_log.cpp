@@ -9,10 +9,11 @@
 
 #include "detail/first_use.hpp"
 #include "detail/held_log_entries.hpp"
-#include "detail/log_recorder.hpp"
 #include "detail/library_check_file.hpp"
+#include "detail/log_recorder.hpp"
 #include "detail/quick_pass.hpp"
 #include "detail/running_case.hpp"
+#include "detail/singleton_instance.hpp"
 #include "detail/stream_state_saver.hpp"
 
 #include <algorithm>
@@ -450,6 +451,8 @@ void write_held_log_entries()
 }
 
 } // namespace ut_detail
+
+template class singleton<unit_test_log_t>;
 
 } // namespace unit_test
 } // namespace quort

@@ -5,6 +5,7 @@
 #include <quort/test/unit_test_parameters.hpp>
 
 #include "detail/running_case.hpp"
+#include "detail/singleton_instance.hpp"
 
 #include <memory>
 #include <stdexcept>
@@ -125,6 +126,8 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
     }
     return result;
 }
+
+template class singleton<unit_test_monitor_t>;
 
 } // namespace unit_test
 } // namespace quort

@@ -7,15 +7,13 @@ namespace quort {
 namespace unit_test {
 
 // The single instance of T, built on first use and destroyed at exit in
-// reverse order of construction.
+// reverse order of construction. instance() is defined and instantiated in
+// the library for each of its singletons, so a file that uses an instance
+// builds none of it.
 template <typename T>
 class singleton : private noncopyable {
 public:
-    static T& instance()
-    {
-        static T the_inst;
-        return the_inst;
-    }
+    static T& instance();
 
 protected:
     singleton() = default;
