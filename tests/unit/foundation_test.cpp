@@ -1,5 +1,7 @@
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/callback.hpp>
+#include <quort/test/detail/owning_ptr.hpp>
+#include <quort/test/detail/shared_holder.hpp>
 #include <quort/test/detail/singleton.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -139,6 +142,57 @@ TEST(callback0, copies_on_many_threads_keep_the_count_right)
         t.join();
     EXPECT_EQ(original(), 7);
     EXPECT_EQ(s_live_functors, 1);
+}
+
+namespace {
+
+// Counts its deletions in the counter it was given.
+struct tracked {
+    explicit tracked(int& deletions) : m_deletions(deletions) {}
+    ~tracked() { ++m_deletions; }
+    int& m_deletions;
+};
+
+} // namespace
+
+TEST(shared_holder, the_object_goes_with_its_last_owner_only)
+{
+    int first_deleted = 0;
+    int second_deleted = 0;
+    {
+        quort::detail::shared_holder<tracked> a(new tracked(first_deleted));
+        {
+            quort::detail::shared_holder<tracked> b(a);
+            quort::detail::shared_holder<tracked> c;
+            c = b;
+            quort::detail::shared_holder<tracked> const& same = c;
+            c = same;
+            EXPECT_EQ(c.get(), a.get());
+        }
+        EXPECT_EQ(first_deleted, 0) << "copies and assignments leave the count where it was";
+        quort::detail::shared_holder<tracked> other(new tracked(second_deleted));
+        a = other;
+        EXPECT_EQ(first_deleted, 1) << "assigning over the last owner deletes its object";
+        EXPECT_EQ(second_deleted, 0);
+    }
+    EXPECT_EQ(first_deleted, 1);
+    EXPECT_EQ(second_deleted, 1);
+}
+
+TEST(owning_ptr, deletes_what_it_owns_once)
+{
+    int first_deleted = 0;
+    int second_deleted = 0;
+    {
+        quort::detail::owning_ptr<tracked> p;
+        EXPECT_FALSE(p);
+        p.reset(new tracked(first_deleted));
+        p = std::make_unique<tracked>(second_deleted);
+        EXPECT_EQ(first_deleted, 1);
+        EXPECT_EQ(&p->m_deletions, &second_deleted);
+    }
+    EXPECT_EQ(first_deleted, 1);
+    EXPECT_EQ(second_deleted, 1);
 }
 
 TEST(callback0, a_body_returning_nothing_gives_unused)

@@ -107,7 +107,7 @@ private:
     bool m_fails;
 };
 
-void build_probe(bool fails = false) { ut_detail::defer_teardown(std::make_unique<teardown_probe>(fails)); }
+void build_probe(bool fails = false) { ut_detail::defer_teardown(new teardown_probe(fails)); }
 
 void builds_and_returns() { build_probe(); }
 void builds_two() { build_probe(); build_probe(); }

@@ -2,8 +2,8 @@
 #define QUORT_TEST_CALLBACK_HPP
 
 #include <quort/test/detail/callback_impl.hpp>
+#include <quort/test/detail/shared_holder.hpp>
 
-#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -52,7 +52,7 @@ private:
         return new ut_detail::callback0_impl_t<R, functor>(std::forward<F>(f));
     }
 
-    std::shared_ptr<ut_detail::callback0_impl<R>> m_impl;
+    detail::shared_holder<ut_detail::callback0_impl<R>> m_impl;
 };
 
 // Defined outside the class so that the library's instances below carry them:
@@ -61,7 +61,7 @@ template <typename R>
 callback0<R>::callback0(adopt, ut_detail::callback0_impl<R>* impl)
 {
     if (impl)
-        m_impl.reset(impl);
+        m_impl = detail::shared_holder<ut_detail::callback0_impl<R>>(impl);
 }
 template <typename R>
 callback0<R>::callback0(callback0 const& other) = default;

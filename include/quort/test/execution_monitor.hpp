@@ -3,8 +3,7 @@
 
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/callback.hpp>
-
-#include <memory>
+#include <quort/test/detail/owning_ptr.hpp>
 
 namespace quort {
 
@@ -55,7 +54,7 @@ public:
 
 protected:
     // Null unless a derived monitor installs one.
-    std::unique_ptr<invocation_wrapper> m_invocation_wrapper;
+    detail::owning_ptr<invocation_wrapper> m_invocation_wrapper;
     // When set, a fatal signal caught here first writes the stack of the
     // thread it hit to standard error.
     bool m_write_crash_stack = false;

@@ -2,10 +2,10 @@
 #define QUORT_TEST_OUTPUT_TEST_STREAM_HPP
 
 #include <quort/test/basic_cstring.hpp>
+#include <quort/test/detail/owning_ptr.hpp>
 #include <quort/test/test_tools.hpp>
 
 #include <cstddef>
-#include <memory>
 #include <sstream>
 
 namespace quort {
@@ -40,7 +40,7 @@ private:
 
     predicate_result verdict(bool passed, bool flush_stream);
 
-    std::unique_ptr<pattern_context> m_context;
+    detail::owning_ptr<pattern_context> m_context;
 };
 
 } // namespace test_tools

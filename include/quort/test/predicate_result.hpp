@@ -1,9 +1,9 @@
 #ifndef QUORT_TEST_PREDICATE_RESULT_HPP
 #define QUORT_TEST_PREDICATE_RESULT_HPP
 
+#include <quort/test/detail/shared_holder.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include <memory>
 #include <string>
 
 namespace quort {
@@ -20,13 +20,13 @@ public:
 
     // Creates an empty message on first use.
     wrap_stringstream& message();
-    bool has_message() const { return m_message != nullptr; }
+    bool has_message() const { return static_cast<bool>(m_message); }
     // Only for a result that has a message.
     std::string const& message_text() const;
 
 private:
     bool m_value;
-    std::shared_ptr<wrap_stringstream> m_message;
+    detail::shared_holder<wrap_stringstream> m_message;
 };
 
 } // namespace test_tools

@@ -6,7 +6,7 @@ namespace test_tools {
 wrap_stringstream& predicate_result::message()
 {
     if (!m_message)
-        m_message = std::make_shared<wrap_stringstream>();
+        m_message = detail::shared_holder<wrap_stringstream>(new wrap_stringstream);
     return *m_message;
 }
 

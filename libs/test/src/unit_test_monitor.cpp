@@ -90,11 +90,12 @@ monitor_result more_severe(monitor_result a, monitor_result b) { return a < b ? 
 
 namespace ut_detail {
 
-void defer_teardown(std::unique_ptr<deferred_teardown> t)
+void defer_teardown(deferred_teardown* t)
 {
+    std::unique_ptr<deferred_teardown> owned(t);
     if (!s_teardowns)
         throw std::logic_error("A test case fixture is built outside a running test case");
-    s_teardowns->push_back(std::move(t));
+    s_teardowns->push_back(std::move(owned));
 }
 
 } // namespace ut_detail

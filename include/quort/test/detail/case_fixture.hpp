@@ -1,7 +1,6 @@
 #ifndef QUORT_TEST_DETAIL_CASE_FIXTURE_HPP
 #define QUORT_TEST_DETAIL_CASE_FIXTURE_HPP
 
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -25,9 +24,9 @@ public:
     virtual void tear_down() = 0;
 };
 
-// Hands t to the unit test monitor for the test case now running; a logic
-// error outside one.
-void defer_teardown(std::unique_ptr<deferred_teardown> t);
+// Hands t, and its ownership, to the unit test monitor for the test case now
+// running; outside one, deletes t and throws a logic error.
+void defer_teardown(deferred_teardown* t);
 
 // Storage for a test case built on a fixture; the case is destroyed only if
 // its construction completed.
@@ -65,10 +64,9 @@ struct case_body {
             Case test;
             test.quort_test_body();
         } else {
-            auto slot = std::make_unique<fixture_slot<Case>>();
-            fixture_slot<Case>& kept = *slot;
-            defer_teardown(std::move(slot));
-            kept.build().quort_test_body();
+            auto* const slot = new fixture_slot<Case>;
+            defer_teardown(slot);
+            slot->build().quort_test_body();
         }
     }
 };
