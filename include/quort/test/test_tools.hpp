@@ -9,7 +9,6 @@
 #include <quort/test/wrap_stringstream.hpp>
 
 #include <exception>
-#include <tuple>
 
 //____________________________________________________________________________
 // The check macros. Each evaluates every argument once and is one statement.
@@ -62,7 +61,8 @@
         [&](auto&&... quort_tt_args_) -> decltype(auto) {                                                             \
             return F(static_cast<decltype(quort_tt_args_)&&>(quort_tt_args_)...);                                     \
         },                                                                                                            \
-        ::std::forward_as_tuple ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_STRINGIZE_(ARGS), __FILE__, __LINE__,               \
+        ::quort::test_tools::tt_detail::forward_arguments ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_STRINGIZE_(ARGS),         \
+        __FILE__, __LINE__,                                                                                           \
         QUORT_TT_LEVEL_(TL))
 
 #define QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                           \

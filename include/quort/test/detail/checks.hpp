@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -167,8 +166,44 @@ void check_small(V const& value, T const& tolerance, char const* value_expr, cha
 // it stands for several), from the list as the preprocessor expanded it.
 std::vector<std::string> argument_texts(char const* written_list, char const* expanded_list, std::size_t n);
 
+// The arguments of a predicate check as the macro forwards them, held by
+// reference until the check's statement ends: a tuple of references without
+// <tuple>, which would cost every including file more than this.
+template <typename... A>
+struct argument_refs {};
+
+template <typename H, typename... T>
+struct argument_refs<H, T...> {
+    argument_refs(H&& h, T&&... t) : head(static_cast<H&&>(h)), tail(static_cast<T&&>(t)...) {}
+
+    H&& head;
+    argument_refs<T...> tail;
+};
+
+template <typename... A>
+argument_refs<A&&...> forward_arguments(A&&... args)
+{
+    return argument_refs<A&&...>(static_cast<A&&>(args)...);
+}
+
+// Argument I, as an lvalue.
+template <std::size_t I, typename H, typename... T>
+auto& argument(argument_refs<H, T...> const& args)
+{
+    if constexpr (I == 0)
+        return args.head;
+    else
+        return argument<I - 1>(args.tail);
+}
+
+template <typename F, typename... A, std::size_t... I>
+decltype(auto) call_with(F const& pred, argument_refs<A...> const& args, std::index_sequence<I...>)
+{
+    return pred(argument<I>(args)...);
+}
+
 template <typename... A, std::size_t... I, std::size_t... J>
-[[gnu::cold, gnu::noinline]] void report_pred_args(predicate_result const& pr, std::tuple<A...> const& args,
+[[gnu::cold, gnu::noinline]] void report_pred_args(predicate_result const& pr, argument_refs<A...> const& args,
                                                   char const* pred_expr, char const* args_expr,
                                                   char const* expanded_args_expr, unit_test::const_string file,
                                                   std::uint32_t line, tool_level tl, std::index_sequence<I...>,
@@ -179,7 +214,7 @@ template <typename... A, std::size_t... I, std::size_t... J>
     // Expression and value texts alternate, as check_impl reads them; a
     // predicate without arguments leaves both unused.
     [[maybe_unused]] std::vector<std::string> texts(2 * sizeof...(A));
-    ((texts[2 * I] = exprs[I], texts[2 * I + 1] = value_text(std::get<I>(args))), ...);
+    ((texts[2 * I] = exprs[I], texts[2 * I + 1] = value_text(argument<I>(args))), ...);
     wrap_stringstream descr;
     descr << pred_expr;
     check_impl(pr, descr, file, line, tl, ct_pred_args, static_cast<std::uint32_t>(sizeof...(A)),
@@ -187,12 +222,12 @@ template <typename... A, std::size_t... I, std::size_t... J>
 }
 
 template <std::size_t N, typename F, typename... A>
-void check_pred_args(F const& pred, std::tuple<A...>&& args, char const* pred_expr, char const* args_expr,
+void check_pred_args(F const& pred, argument_refs<A...>&& args, char const* pred_expr, char const* args_expr,
                      char const* expanded_args_expr, char const (&file_name)[N], std::uint32_t line,
                      tool_level tl)
 {
     unit_test::const_string const file = file_range(file_name);
-    auto&& outcome = std::apply(pred, args);
+    auto&& outcome = call_with(pred, args, std::index_sequence_for<A...>());
     predicate_result const& pr = as_predicate(outcome);
     if (!pr.value() || !pass_quietly(file, line))
         report_pred_args(pr, args, pred_expr, args_expr, expanded_args_expr, file, line, tl,
