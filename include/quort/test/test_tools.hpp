@@ -17,10 +17,6 @@
 
 #define QUORT_TT_STRINGIZE_I_(x) #x
 #define QUORT_TT_STRINGIZE_(x) QUORT_TT_STRINGIZE_I_(x)
-// The check functions take __FILE__ itself and make its range inside, once per
-// instantiation rather than at every call site; the message form needs the
-// range here.
-#define QUORT_TT_FILE_ ::quort::test_tools::tt_detail::file_range(__FILE__)
 #define QUORT_TT_LEVEL_(TL) ::quort::test_tools::tt_detail::TL
 
 #define QUORT_TT_PRED_(P, P_TEXT, TL)                                                                                 \
@@ -33,7 +29,7 @@
         auto const& quort_tt_outcome_ = (P);                                                                          \
         bool const quort_tt_passed_ = ::quort::test_tools::tt_detail::truth_of(quort_tt_outcome_);                    \
         if (::quort::test_tools::tt_detail::CT == ::quort::test_tools::tt_detail::ct_pred_msg && quort_tt_passed_ &&  \
-            ::quort::test_tools::tt_detail::pass_quietly(QUORT_TT_FILE_, __LINE__))                                   \
+            ::quort::test_tools::tt_detail::pass_quietly(__FILE__, __LINE__))                                         \
             break;                                                                                                    \
         ::quort::wrap_stringstream quort_tt_descr_;                                                                   \
         if (::quort::test_tools::tt_detail::entry_written(quort_tt_passed_, QUORT_TT_LEVEL_(TL),                      \
@@ -41,7 +37,7 @@
             quort_tt_descr_ << M;                                                                                     \
         ::quort::test_tools::tt_detail::check_impl(                                                                   \
             ::quort::test_tools::tt_detail::outcome_of(quort_tt_outcome_, quort_tt_passed_), quort_tt_descr_,         \
-            QUORT_TT_FILE_, __LINE__, QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);                    \
+            __FILE__, __LINE__, QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);                          \
     } while (false)
 
 #define QUORT_TT_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                                     \

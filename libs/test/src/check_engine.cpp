@@ -17,7 +17,7 @@ namespace tt_detail {
 
 using unit_test::const_string;
 
-__thread quick_pass_slot quick_pass = {nullptr, nullptr, nullptr, 0};
+__thread quick_pass_slot quick_pass = {nullptr, nullptr, 0};
 
 namespace {
 
@@ -187,7 +187,7 @@ bool entry_written(bool passed, tool_level tl, check_type ct)
     return writes_entry(ct) && unit_test_log.would_log(ct == ct_message ? ll_message : form_of(passed, tl).level);
 }
 
-bool count_quiet_pass(const_string file_name, std::uint32_t line_num)
+bool count_quiet_pass(char const* file_name, std::uint32_t line_num)
 {
     using namespace unit_test;
     std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());

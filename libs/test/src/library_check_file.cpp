@@ -6,7 +6,7 @@ namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
-const_string library_check_file(library_component component)
+char const* library_check_file(library_component component)
 {
     // In the order of library_component.
     static char const* const files[] = {"test/impl/framework", "test/impl/output_test_stream",

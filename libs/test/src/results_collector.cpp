@@ -186,7 +186,7 @@ void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
     test_results& tr = counting_record(tu.id);
     take_counts_from_elsewhere(tr);
     bool const enough_failures = tr.aborted || tr.assertions_failed >= tr.expected_failures;
-    const_string const file = ut_detail::library_check_file(ut_detail::library_component::results_collector);
+    char const* const file = ut_detail::library_check_file(ut_detail::library_component::results_collector);
     std::uint32_t const line = __LINE__;
     // The usual outcome costs no description when the log drops it.
     if (enough_failures && test_tools::tt_detail::pass_quietly(file, line))

@@ -146,9 +146,9 @@ log_state& used_state()
 {
     log_state& state = s_log_state.get();
     test_tools::tt_detail::quick_pass_slot& slot = test_tools::tt_detail::quick_pass;
-    if (slot.file_begin) {
-        state.begin_entry(const_string(slot.file_begin, slot.file_end), slot.line, ll_success);
-        slot.file_begin = nullptr;
+    if (slot.file) {
+        state.begin_entry(const_string(slot.file), slot.line, ll_success);
+        slot.file = nullptr;
     }
     return state;
 }

@@ -49,8 +49,7 @@ bool entry_written(bool passed, tool_level tl, check_type ct);
 struct quick_pass_slot {
     unit_test::counter_type* counter;
     // Null when no pass waits for the log.
-    char const* file_begin;
-    char const* file_end;
+    char const* file;
     std::uint32_t line;
 };
 // Plain thread-local storage, without the initialisation guard thread_local
@@ -62,18 +61,18 @@ extern __thread quick_pass_slot quick_pass;
 // leaves the log's entry state as that entry would, and returns true.
 // Otherwise does nothing and returns false, and the caller composes the
 // entry for check_impl.
-bool count_quiet_pass(unit_test::const_string file_name, std::uint32_t line_num);
+bool count_quiet_pass(char const* file_name, std::uint32_t line_num);
 
 // The passing path of the check macros. The file name must live as long as
-// the program, as __FILE__ does.
-inline bool pass_quietly(unit_test::const_string file_name, std::uint32_t line_num)
+// the program, as __FILE__ does; its length is taken only if the log comes
+// to use it.
+inline bool pass_quietly(char const* file_name, std::uint32_t line_num)
 {
     quick_pass_slot& slot = quick_pass;
     if (!slot.counter)
         return count_quiet_pass(file_name, line_num);
     ++*slot.counter;
-    slot.file_begin = file_name.begin();
-    slot.file_end = file_name.end();
+    slot.file = file_name;
     slot.line = line_num;
     return true;
 }

@@ -25,12 +25,6 @@ namespace tt_detail {
 // leaves the composition of texts to out-of-line reporting, which a passing
 // check reaches only when the log writes passed checks.
 
-template <std::size_t N>
-unit_test::const_string file_range(char const (&file)[N])
-{
-    return unit_test::const_string(file, file + N - 1);
-}
-
 template <typename P>
 predicate_result as_predicate(P const& p)
 {
@@ -59,23 +53,26 @@ void report_pred(predicate_result const& pr, char const* expr, unit_test::const_
 // Keeps the making of a predicate_result out of the caller's code.
 void report_pred(bool passed, char const* expr, unit_test::const_string file, std::uint32_t line, tool_level tl);
 
-// A plain truth value needs no predicate_result on the passing path.
-template <typename P, std::size_t N>
-void check_pred(P const& p, char const* expr, char const (&file_name)[N], std::uint32_t line, tool_level tl)
+// A plain truth value needs no predicate_result on the passing path. The
+// check functions take the file name as __FILE__ gives it: its range is made
+// only when the entry is.
+inline void check_pred(bool passed, char const* expr, char const* file, std::uint32_t line, tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
-    bool const passed = static_cast<bool>(p);
     if (!passed || !pass_quietly(file, line))
         report_pred(passed, expr, file, line, tl);
 }
 
-template <std::size_t N>
-void check_pred(predicate_result const& pr, char const* expr, char const (&file_name)[N], std::uint32_t line,
-                tool_level tl)
+inline void check_pred(predicate_result const& pr, char const* expr, char const* file, std::uint32_t line,
+                       tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
     if (!pr.value() || !pass_quietly(file, line))
         report_pred(pr, expr, file, line, tl);
+}
+
+template <typename P>
+void check_pred(P const& p, char const* expr, char const* file, std::uint32_t line, tool_level tl)
+{
+    check_pred(static_cast<bool>(p), expr, file, line, tl);
 }
 
 template <typename L, typename R>
@@ -90,11 +87,10 @@ template <typename L, typename R>
                right_value.c_str());
 }
 
-template <typename L, typename R, std::size_t N>
+template <typename L, typename R>
 void check_equal(L const& left, R const& right, char const* left_expr, char const* right_expr,
-                 char const (&file_name)[N], std::uint32_t line, tool_level tl)
+                 char const* file, std::uint32_t line, tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
     bool const passed = equal_values(left, right);
     if (!passed || !pass_quietly(file, line))
         report_equal(passed, left, right, left_expr, right_expr, file, line, tl);
@@ -126,11 +122,10 @@ template <typename FPT, typename L, typename R, typename T>
 }
 
 // Compares in the widest of the operand types, and at least in double.
-template <typename L, typename R, typename T, std::size_t N>
+template <typename L, typename R, typename T>
 void check_close(L const& left, R const& right, T const& tolerance, char const* left_expr, char const* right_expr,
-                 char const* tolerance_expr, char const (&file_name)[N], std::uint32_t line, tool_level tl)
+                 char const* tolerance_expr, char const* file, std::uint32_t line, tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
     using fpt = std::common_type_t<L, R, T, double>;
     bool const passed =
         close_at_tolerance(static_cast<fpt>(left), static_cast<fpt>(right), static_cast<fpt>(tolerance));
@@ -150,11 +145,10 @@ template <typename FPT, typename V, typename T>
                tolerance_value.c_str());
 }
 
-template <typename V, typename T, std::size_t N>
+template <typename V, typename T>
 void check_small(V const& value, T const& tolerance, char const* value_expr, char const* tolerance_expr,
-                 char const (&file_name)[N], std::uint32_t line, tool_level tl)
+                 char const* file, std::uint32_t line, tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
     using fpt = std::common_type_t<V, T, double>;
     bool const passed = magnitude(static_cast<fpt>(value)) <= static_cast<fpt>(tolerance);
     if (!passed || !pass_quietly(file, line))
@@ -221,12 +215,11 @@ template <typename... A, std::size_t... I, std::size_t... J>
                texts[J].c_str()...);
 }
 
-template <std::size_t N, typename F, typename... A>
+template <typename F, typename... A>
 void check_pred_args(F const& pred, argument_refs<A...>&& args, char const* pred_expr, char const* args_expr,
-                     char const* expanded_args_expr, char const (&file_name)[N], std::uint32_t line,
+                     char const* expanded_args_expr, char const* file, std::uint32_t line,
                      tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
     auto&& outcome = call_with(pred, args, std::index_sequence_for<A...>());
     predicate_result const& pr = as_predicate(outcome);
     if (!pr.value() || !pass_quietly(file, line))
@@ -249,12 +242,11 @@ void report_equal_collections(predicate_result& pr, std::size_t left_size, std::
                               char const* right_end, unit_test::const_string file, std::uint32_t line,
                               tool_level tl);
 
-template <typename I1, typename I2, std::size_t N>
+template <typename I1, typename I2>
 void check_equal_collections(I1 left_begin, I1 left_end, I2 right_begin, I2 right_end, char const* left_begin_expr,
                              char const* left_end_expr, char const* right_begin_expr, char const* right_end_expr,
-                             char const (&file_name)[N], std::uint32_t line, tool_level tl)
+                             char const* file, std::uint32_t line, tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
     predicate_result pr(true);
     std::size_t pos = 0;
     for (; left_begin != left_end && right_begin != right_end; ++left_begin, ++right_begin, ++pos)
@@ -275,11 +267,10 @@ void report_bitwise_equal(std::uintmax_t left, std::size_t left_bits, std::uintm
                           char const* left_expr, char const* right_expr, unit_test::const_string file,
                           std::uint32_t line, tool_level tl);
 
-template <typename L, typename R, std::size_t N>
+template <typename L, typename R>
 void check_bitwise_equal(L const& left, R const& right, char const* left_expr, char const* right_expr,
-                         char const (&file_name)[N], std::uint32_t line, tool_level tl)
+                         char const* file, std::uint32_t line, tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
     std::uintmax_t const left_value = bits_of(left);
     std::uintmax_t const right_value = bits_of(right);
     bool const passed = left_value == right_value && sizeof(L) == sizeof(R);
@@ -292,11 +283,9 @@ void check_bitwise_equal(L const& left, R const& right, char const* left_expr, c
 void report_no_throw(std::exception_ptr const& escaped, char const* descr, unit_test::const_string file,
                      std::uint32_t line, tool_level tl);
 
-template <std::size_t N>
-void check_no_throw(std::exception_ptr const& escaped, char const* descr, char const (&file_name)[N],
-                    std::uint32_t line, tool_level tl)
+inline void check_no_throw(std::exception_ptr const& escaped, char const* descr, char const* file,
+                           std::uint32_t line, tool_level tl)
 {
-    unit_test::const_string const file = file_range(file_name);
     if (escaped || !pass_quietly(file, line))
         report_no_throw(escaped, descr, file, line, tl);
 }

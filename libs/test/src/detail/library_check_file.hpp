@@ -1,8 +1,6 @@
 #ifndef QUORT_TEST_SRC_DETAIL_LIBRARY_CHECK_FILE_HPP
 #define QUORT_TEST_SRC_DETAIL_LIBRARY_CHECK_FILE_HPP
 
-#include <quort/test/basic_cstring.hpp>
-
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
@@ -12,8 +10,8 @@ enum class library_component { framework, output_test_stream, results_collector,
 
 // The file name that the entries of a component's own checks carry. These
 // names are texts of the output, not paths: they stay as they are wherever
-// the sources live. The range lives as long as the program.
-const_string library_check_file(library_component component);
+// the sources live. The name lives as long as the program.
+char const* library_check_file(library_component component);
 
 } // namespace ut_detail
 } // namespace unit_test
