@@ -151,12 +151,29 @@ generate() {
     fi
 }
 
-# Median seconds to compile, at -O0, the generated file of $2 checks for $1.
-compile_time() {
+# The compiler's cost for the generated file of $2 checks for $1 at -O0, the
+# median of 3: its user-space instructions in billions when perf can count
+# them (they do not move with the machine's load as wall time does), seconds
+# otherwise. compile_unit tells which.
+if perf stat -x, -e instructions:u true >/dev/null 2>&1; then
+    compile_unit=G
+else
+    compile_unit=s
+fi
+compile_cost() {
     local file=$gen/$1_$2.cpp
     generate "$1" "$2" >"$file"
-    "$bin/bench_measure" 3 "$(command -v g++)" -std=c++17 -O0 -I"$root/include" -c "$file" -o "$gen/$1_$2.o" |
-        awk '{ print $1 }'
+    local compile=("$(command -v g++)" -std=c++17 -O0 -I"$root/include" -c "$file" -o "$gen/$1_$2.o")
+    if [[ $compile_unit == G ]]; then
+        local i counts=()
+        for i in 1 2 3; do
+            counts+=("$(perf stat -x, -e instructions:u "${compile[@]}" 2>&1 >/dev/null |
+                awk -F, '/instructions/ { print $1 }')")
+        done
+        printf '%s\n' "${counts[@]}" | sort -n | awk 'NR == 2 { printf("%.4f\n", $1 / 1e9) }'
+    else
+        "$bin/bench_measure" 3 "${compile[@]}" | awk '{ print $1 }'
+    fi
 }
 
 declare -A cell value
@@ -177,12 +194,12 @@ for p in "${present[@]}"; do
     value[cases/$p]=$t
     value[cases_kb/$p]=$kb
     cell[cases/$p]="$(calc %.2f "$t * 1e6") µs, $(calc %.2f "$kb") KB"
-    t=$(compile_time "$p" 1000)
+    t=$(compile_cost "$p" 1000)
     value[compile1000/$p]=$t
-    cell[compile1000/$p]="$(calc %.2f "$t") s"
-    t=$(compile_time "$p" 1)
+    cell[compile1000/$p]="$(calc %.2f "$t") $compile_unit"
+    t=$(compile_cost "$p" 1)
     value[compile1/$p]=$t
-    cell[compile1/$p]="$(calc %.2f "$t") s"
+    cell[compile1/$p]="$(calc %.2f "$t") $compile_unit"
     t=$(measure "$p" 21 pass_bool 1 | awk '{ print $1 }')
     value[startup/$p]=$t
     cell[startup/$p]="$(calc %.2f "$t * 1e3") ms"

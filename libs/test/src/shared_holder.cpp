@@ -3,39 +3,17 @@
 namespace quort {
 namespace detail {
 
-namespace {
-
-// Lowers count under the mutex and tells whether it reached zero.
-bool drop(long& count, pthread_mutex_t& mutex)
-{
-    pthread_mutex_lock(&mutex);
-    bool const last = --count == 0;
-    pthread_mutex_unlock(&mutex);
-    return last;
-}
-
-} // namespace
-
-sp_counted_base::sp_counted_base() { pthread_mutex_init(&m_mutex, nullptr); }
-
-sp_counted_base::~sp_counted_base() { pthread_mutex_destroy(&m_mutex); }
-
 void sp_counted_base::destroy() { delete this; }
 
-void sp_counted_base::add_ref_copy()
-{
-    pthread_mutex_lock(&m_mutex);
-    ++m_use_count;
-    pthread_mutex_unlock(&m_mutex);
-}
+void sp_counted_base::add_ref_copy() { __atomic_add_fetch(&m_use_count, 1, __ATOMIC_RELAXED); }
 
+// The last owner's release sees every write the others made to the object.
 void sp_counted_base::release()
 {
-    if (!drop(m_use_count, m_mutex))
+    if (__atomic_sub_fetch(&m_use_count, 1, __ATOMIC_ACQ_REL) != 0)
         return;
     dispose();
-    if (drop(m_weak_count, m_mutex))
-        destroy();
+    destroy();
 }
 
 shared_count::shared_count(shared_count const& other) : m_pi(other.m_pi)

@@ -3,36 +3,33 @@
 
 // Shared ownership without <memory>, which would cost every test file that
 // includes the library more to compile than the library's own headers: the
-// counts change out of line, under the block's mutex.
-#include <pthread.h>
-#include <typeinfo>
+// count changes out of line, atomically, so copies may be made and dropped
+// on any thread. A block is as small as the standard library's, since every
+// test case holds one.
 
 namespace quort {
 namespace detail {
 
-// The control block: one owner and one weak reference at creation.
+// The control block, with one owner at creation. Nothing takes weak
+// references, so the last owner frees the block too.
 class sp_counted_base {
 public:
-    sp_counted_base();
+    sp_counted_base() = default;
     sp_counted_base(sp_counted_base const&) = delete;
     sp_counted_base& operator=(sp_counted_base const&) = delete;
-    virtual ~sp_counted_base();
+    virtual ~sp_counted_base() = default;
 
     // Destroys the owned object.
     virtual void dispose() = 0;
     // Frees the block itself.
     virtual void destroy();
-    virtual void* get_deleter(std::type_info const&) = 0;
 
     void add_ref_copy();
-    // Disposes of the object with the last owner, and destroys the block
-    // with the last weak reference.
+    // Disposes of the object and destroys the block with the last owner.
     void release();
 
 private:
     long m_use_count = 1;
-    long m_weak_count = 1;
-    pthread_mutex_t m_mutex;
 };
 
 template <typename T>
@@ -41,7 +38,6 @@ public:
     explicit sp_counted_impl_p(T* p) : m_ptr(p) {}
 
     void dispose() override { delete m_ptr; }
-    void* get_deleter(std::type_info const&) override { return nullptr; }
 
 private:
     T* m_ptr;
