@@ -1,6 +1,8 @@
 #ifndef QUORT_TEST_DETAIL_OWNING_PTR_HPP
 #define QUORT_TEST_DETAIL_OWNING_PTR_HPP
 
+#include <quort/test/detail/pointer_access.hpp>
+
 namespace quort {
 namespace detail {
 
@@ -8,13 +10,13 @@ namespace detail {
 // classes hold in place of std::unique_ptr, so that <memory> stays out of
 // every test file. Takes a std::unique_ptr's object by assignment.
 template <typename T>
-class owning_ptr {
+class owning_ptr : public pointer_access<T> {
 public:
     owning_ptr() = default;
-    explicit owning_ptr(T* p) : m_ptr(p) {}
+    explicit owning_ptr(T* p) : pointer_access<T>(p) {}
     owning_ptr(owning_ptr const&) = delete;
     owning_ptr& operator=(owning_ptr const&) = delete;
-    ~owning_ptr() { delete m_ptr; }
+    ~owning_ptr() { delete this->m_ptr; }
 
     template <typename UniquePtr>
     owning_ptr& operator=(UniquePtr&& other)
@@ -25,18 +27,10 @@ public:
 
     void reset(T* p = nullptr)
     {
-        T* const old = m_ptr;
-        m_ptr = p;
+        T* const old = this->m_ptr;
+        this->m_ptr = p;
         delete old;
     }
-
-    T* get() const { return m_ptr; }
-    T& operator*() const { return *m_ptr; }
-    T* operator->() const { return m_ptr; }
-    explicit operator bool() const { return m_ptr != nullptr; }
-
-private:
-    T* m_ptr = nullptr;
 };
 
 } // namespace detail

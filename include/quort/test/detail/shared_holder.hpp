@@ -6,6 +6,7 @@
 // count changes out of line, atomically, so copies may be made and dropped
 // on any thread. A block is as small as the standard library's, since every
 // test case holds one.
+#include <quort/test/detail/pointer_access.hpp>
 
 namespace quort {
 namespace detail {
@@ -73,19 +74,13 @@ private:
 
 // A pointer to an object its copies share, deleted with the last of them.
 template <typename T>
-class shared_holder {
+class shared_holder : public pointer_access<T> {
 public:
     shared_holder() = default;
     // Owns p, which must not be null.
-    explicit shared_holder(T* p) : m_ptr(p), m_count(p) {}
-
-    T* get() const { return m_ptr; }
-    T& operator*() const { return *m_ptr; }
-    T* operator->() const { return m_ptr; }
-    explicit operator bool() const { return m_ptr != nullptr; }
+    explicit shared_holder(T* p) : pointer_access<T>(p), m_count(p) {}
 
 private:
-    T* m_ptr = nullptr;
     shared_count m_count;
 };
 
