@@ -5,7 +5,7 @@
 // skipped. The XML entity table is looked up with every byte as well.
 #include "fuzz_input.hpp"
 
-#include "detail/fixed_mapping.hpp"
+#include "foundation/fixed_mapping.hpp"
 
 #include <algorithm>
 #include <tuple>

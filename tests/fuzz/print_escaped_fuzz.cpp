@@ -4,7 +4,7 @@
 // character written as \xhh.
 #include "fuzz_input.hpp"
 
-#include "detail/xml_printer.hpp"
+#include "text/xml_printer.hpp"
 
 #include <cstdio>
 #include <cstring>

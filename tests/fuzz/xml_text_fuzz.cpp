@@ -4,7 +4,7 @@
 // unchanged once those references are undone.
 #include "fuzz_input.hpp"
 
-#include "detail/xml_text.hpp"
+#include "text/xml_text.hpp"
 
 #include "../support/string_sink.hpp"
 

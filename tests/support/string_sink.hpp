@@ -1,7 +1,7 @@
 #ifndef QUORT_TESTS_SUPPORT_STRING_SINK_HPP
 #define QUORT_TESTS_SUPPORT_STRING_SINK_HPP
 
-#include "detail/byte_sink.hpp"
+#include "foundation/byte_sink.hpp"
 
 #include <cstddef>
 #include <string>

@@ -4,7 +4,7 @@
 #include <quort/test/registration.hpp>
 #include <quort/test/test_tree_visitor.hpp>
 
-#include "detail/auto_registry.hpp"
+#include "registration/auto_registry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "detail/color_output.hpp"
+#include "text/color_output.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "../support/deliberate_faults.hpp"
 #include "../support/signal_state.hpp"
-#include "detail/signal_handler.hpp"
+#include "monitor/signal_handler.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "detail/fixed_mapping.hpp"
+#include "foundation/fixed_mapping.hpp"
 
 #include <quort/test/unit_test_parameters.hpp>
 

@@ -5,7 +5,7 @@
 #include <quort/test/detail/singleton.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include "detail/singleton_instance.hpp"
+#include "foundation/singleton_instance.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "detail/junit_document.hpp"
+#include "junit/detail/document.hpp"
 
 #include "../support/string_sink.hpp"
 #include "../support/xml_check.hpp"

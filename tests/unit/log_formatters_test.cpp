@@ -2,8 +2,8 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
-#include "detail/build_info.hpp"
-#include "detail/xml_printer.hpp"
+#include "foundation/build_info.hpp"
+#include "text/xml_printer.hpp"
 
 #include "../support/current_case.hpp"
 #include "../support/xml_check.hpp"

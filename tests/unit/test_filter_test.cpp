@@ -1,6 +1,6 @@
-#include "detail/test_filter.hpp"
-#include "detail/test_listing.hpp"
-#include "detail/usage_error.hpp"
+#include "selection/detail/filter.hpp"
+#include "selection/listing.hpp"
+#include "config/usage_error.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
-#include "detail/held_log_entries.hpp"
-#include "detail/log_recorder.hpp"
+#include "log/held_log_entries.hpp"
+#include "log/log_recorder.hpp"
 
 #include "../support/current_case.hpp"
 #include "../support/xml_check.hpp"

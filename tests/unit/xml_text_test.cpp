@@ -1,4 +1,4 @@
-#include "detail/xml_text.hpp"
+#include "text/xml_text.hpp"
 
 #include "../support/string_sink.hpp"
 #include "../support/xml_check.hpp"

@@ -1,0 +1,20 @@
+#ifndef QUORT_TEST_SRC_CONFIG_HELP_HPP
+#define QUORT_TEST_SRC_CONFIG_HELP_HPP
+
+#include <quort/test/basic_cstring.hpp>
+
+#include <iosfwd>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// Every parameter with its option, environment variable, values and
+// default, and the exit codes, for the program at that path.
+void print_help(std::ostream& out, const_string program_path);
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

@@ -1,0 +1,32 @@
+#ifndef QUORT_TEST_SRC_FOUNDATION_FIRST_USE_HPP
+#define QUORT_TEST_SRC_FOUNDATION_FIRST_USE_HPP
+
+namespace quort {
+namespace unit_test {
+
+// State built on first use, whenever that is (static initialisation
+// included), and destroyed at exit. Reaching it afterwards costs one test,
+// which matters for state that every check reaches. Only for objects at
+// namespace scope, which are constant-initialised to null.
+template <typename T>
+class first_use {
+public:
+    constexpr first_use() = default;
+
+    T& get() { return m_inst ? *m_inst : make(); }
+
+private:
+    [[gnu::noinline]] T& make()
+    {
+        static T the_inst;
+        m_inst = &the_inst;
+        return the_inst;
+    }
+
+    T* m_inst = nullptr;
+};
+
+} // namespace unit_test
+} // namespace quort
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef QUORT_TEST_SRC_FOUNDATION_SINGLETON_INSTANCE_HPP
+#define QUORT_TEST_SRC_FOUNDATION_SINGLETON_INSTANCE_HPP
+
+#include <quort/test/detail/singleton.hpp>
+
+namespace quort {
+namespace unit_test {
+
+// Instantiated, by the source that defines T, as template class singleton<T>.
+template <typename T>
+T& singleton<T>::instance()
+{
+    static T the_inst;
+    return the_inst;
+}
+
+} // namespace unit_test
+} // namespace quort
+
+#endif

@@ -1,0 +1,431 @@
+#include "junit/report.hpp"
+
+#include "monitor/fatal_signal_hook.hpp"
+#include "foundation/first_use.hpp"
+#include "junit/detail/document.hpp"
+#include "junit/detail/file.hpp"
+#include "log/log_recorder.hpp"
+#include "monitor/signal_handler.hpp"
+#include "selection/selection.hpp"
+#include "tree/unit_paths.hpp"
+
+#include <quort/test/compiler_log_formatter.hpp>
+#include <quort/test/execution_monitor.hpp>
+#include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/test_observer.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include <cstdint>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <unistd.h>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+namespace {
+
+std::uint64_t monotonic_us()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+}
+
+// Local time without a zone, the form JUnit readers expect.
+std::string local_timestamp()
+{
+    std::time_t const now = std::time(nullptr);
+    std::tm parts;
+    char text[32] = "";
+    if (localtime_r(&now, &parts))
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+    return text;
+}
+
+std::string host_name()
+{
+    char name[256] = "";
+    if (gethostname(name, sizeof name - 1) != 0)
+        return "localhost";
+    return name;
+}
+
+const_string error_code_name(execution_exception::error_code code)
+{
+    switch (code) {
+    case execution_exception::ec_no_error: return "no_error";
+    case execution_exception::ec_error: return "error";
+    case execution_exception::ec_cpp_exception: return "cpp_exception";
+    case execution_exception::ec_system_error: return "system_error";
+    case execution_exception::ec_timeout: return "timeout";
+    case execution_exception::ec_fatal_error: return "fatal_error";
+    case execution_exception::ec_system_fatal_error: return "system_fatal_error";
+    }
+    return "error";
+}
+
+class junit_report_t;
+
+// Files the log's entries with the running case, rendered as the
+// human-readable log writes them: failures into the case's body, messages
+// and warnings into its output. Outside any case it records nothing, and so
+// renders nothing that needs a current case.
+class junit_entry_recorder final : public output::compiler_log_formatter {
+public:
+    explicit junit_entry_recorder(junit_report_t& report) : m_report(report) {}
+
+    std::ostream& stream() { return m_text; }
+
+    void log_exception(std::ostream& out, log_checkpoint_data const& checkpoint, const_string explanation) override;
+    void log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types kind) override;
+    void log_entry_value(std::ostream& out, const_string value) override;
+    void log_entry_finish(std::ostream& out) override;
+
+private:
+    std::string take_text();
+
+    junit_report_t& m_report;
+    std::ostringstream m_text;
+    std::string m_values;
+    log_entry_types m_kind = et_message;
+    bool m_recording = false;
+};
+
+// Keeps the run as a JUnit document, case by case as the cases finish, and
+// writes it when the outermost run ends, or from a fatal signal that ends
+// the program first. The outcome of a case is the results collector's, so
+// the file and the report agree.
+class junit_report_t final : public test_observer {
+public:
+    junit_report_t() : m_recorder(*this) {}
+    junit_report_t(junit_report_t const&) = delete;
+    junit_report_t& operator=(junit_report_t const&) = delete;
+
+    void start(const_string path);
+    bool lost() const { return m_lost; }
+
+    void test_start(counter_type) override;
+    void test_finish() override;
+    void test_aborted() override {}
+    void test_unit_start(test_unit const& tu) override;
+    void test_unit_finish(test_unit const& tu, unsigned long) override;
+    void test_unit_skipped(test_unit const& tu) override;
+    void test_unit_aborted(test_unit const&) override {}
+    void assertion_result(bool) override {}
+    void exception_caught(execution_exception const& ex) override;
+
+    bool case_running() const { return !m_running.empty(); }
+    void record_entry(unit_test_log_formatter::log_entry_types kind, std::string const& values,
+                      std::string const& text);
+    void record_exception(std::string const& text);
+
+    // In the handler of a fatal signal that nothing else caught.
+    void write_after_signal(int sig);
+
+private:
+    struct entered_suite {
+        unit_id id;
+        std::string timestamp;
+    };
+    struct running_case {
+        std::size_t suite;
+        std::size_t index;
+    };
+
+    junit_case& running() { return m_run.suites[m_running.back().suite].cases[m_running.back().index]; }
+    unit_id suite_of(test_unit const& tu) const;
+    std::size_t suite_for(unit_id suite_id);
+    void add_skipped(test_unit const& tc, unit_id suite_id, std::string const& why);
+    void add_skipped_subtree(unit_id suite_id, std::string const& why);
+    std::string skip_reason(test_unit const& tu) const;
+
+    junit_file m_file;
+    bool m_lost = false;
+    // Runs started from inside a test case blend into the outermost one.
+    unsigned m_runs = 0;
+    std::uint64_t m_run_start_us = 0;
+    junit_run m_run;
+    unit_paths m_tree;
+    std::unordered_map<unit_id, std::size_t> m_suite_index;
+    std::vector<entered_suite> m_entered;
+    // A case may run other cases; the innermost is last.
+    std::vector<running_case> m_running;
+    junit_entry_recorder m_recorder;
+};
+
+first_use<junit_report_t> s_junit_state;
+bool s_junit_started = false;
+
+void write_report_after_signal(int sig) { s_junit_state.get().write_after_signal(sig); }
+
+//____________________________________________________________________________
+// Recorder
+
+void junit_entry_recorder::log_exception(std::ostream& out, log_checkpoint_data const& checkpoint,
+                                         const_string explanation)
+{
+    if (!m_report.case_running())
+        return;
+    compiler_log_formatter::log_exception(out, checkpoint, explanation);
+    m_report.record_exception(take_text());
+}
+
+void junit_entry_recorder::log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types kind)
+{
+    m_recording = m_report.case_running();
+    if (!m_recording)
+        return;
+    m_kind = kind;
+    m_values.clear();
+    compiler_log_formatter::log_entry_start(out, entry, kind);
+}
+
+void junit_entry_recorder::log_entry_value(std::ostream& out, const_string value)
+{
+    if (!m_recording)
+        return;
+    compiler_log_formatter::log_entry_value(out, value);
+    m_values.append(value.begin(), value.size());
+}
+
+void junit_entry_recorder::log_entry_finish(std::ostream& out)
+{
+    if (!m_recording)
+        return;
+    m_recording = false;
+    compiler_log_formatter::log_entry_finish(out);
+    m_report.record_entry(m_kind, m_values, take_text());
+}
+
+std::string junit_entry_recorder::take_text()
+{
+    std::string text = m_text.str();
+    m_text.str(std::string());
+    return text;
+}
+
+//____________________________________________________________________________
+// Observer
+
+void junit_report_t::start(const_string path)
+{
+    m_file.set_path(path);
+    set_log_recorder(&m_recorder, &m_recorder.stream(), ll_message);
+}
+
+void junit_report_t::test_start(counter_type)
+{
+    if (m_runs++ != 0)
+        return;
+
+    m_run = junit_run();
+    m_suite_index.clear();
+    m_entered.clear();
+    m_running.clear();
+    m_run.name = framework::master_test_suite().name;
+    m_run.hostname = host_name();
+    m_run_start_us = monotonic_us();
+    // The run has not seeded the random order yet, so this walk does not
+    // change the order in which the cases run.
+    m_tree.index();
+    detail::install_fatal_signal_hook(&write_report_after_signal);
+}
+
+void junit_report_t::test_finish()
+{
+    if (m_runs == 0 || --m_runs != 0)
+        return;
+    detail::remove_fatal_signal_hook();
+    m_run.time_us = monotonic_us() - m_run_start_us;
+    m_lost = !m_file.write(m_run, nullptr);
+}
+
+void junit_report_t::test_unit_start(test_unit const& tu)
+{
+    unit_id const suite = suite_of(tu);
+    if (!m_tree.knows(tu.id))
+        m_tree.learn(tu.id, suite);
+
+    if (tu.type == suite_unit) {
+        m_entered.push_back({tu.id, local_timestamp()});
+        return;
+    }
+
+    std::size_t const index = suite_for(suite);
+    junit_case started;
+    started.name = tu.name;
+    started.start_us = monotonic_us();
+    m_run.suites[index].cases.push_back(std::move(started));
+    m_running.push_back({index, m_run.suites[index].cases.size() - 1});
+}
+
+void junit_report_t::test_unit_finish(test_unit const& tu, unsigned long)
+{
+    if (tu.type == suite_unit) {
+        if (!m_entered.empty() && m_entered.back().id == tu.id)
+            m_entered.pop_back();
+        return;
+    }
+    if (m_running.empty())
+        return;
+
+    junit_case& tc = running();
+    m_running.pop_back();
+    tc.time_us = monotonic_us() - tc.start_us;
+
+    test_results const& r = results_collector.results(tu.id);
+    if (r.passed()) {
+        // Failures within the expected ones make no failure.
+        tc.result = junit_case::passed;
+        tc.message.clear();
+        tc.body.clear();
+    } else if (!tc.type.empty()) {
+        tc.result = junit_case::error;
+    } else {
+        tc.result = junit_case::failed;
+        // Failures counted without a log entry leave only their number.
+        if (tc.message.empty() && r.assertions_failed != 0)
+            tc.message = std::to_string(r.assertions_failed) + (r.assertions_failed == 1 ? " assertion" : " assertions") +
+                         " failed";
+        else if (tc.message.empty())
+            tc.message = "aborted";
+    }
+}
+
+void junit_report_t::test_unit_skipped(test_unit const& tu)
+{
+    std::string const why = skip_reason(tu);
+    if (tu.type == suite_unit)
+        add_skipped_subtree(tu.id, "suite \"" + m_tree.path(tu.id) + "\" is skipped: " + why);
+    else
+        add_skipped(tu, suite_of(tu), why);
+}
+
+void junit_report_t::exception_caught(execution_exception const& ex)
+{
+    if (m_running.empty())
+        return;
+    junit_case& tc = running();
+    tc.message.assign(ex.what().begin(), ex.what().size());
+    const_string const type = error_code_name(ex.code());
+    tc.type.assign(type.begin(), type.size());
+}
+
+void junit_report_t::record_entry(unit_test_log_formatter::log_entry_types kind, std::string const& values,
+                                  std::string const& text)
+{
+    if (m_running.empty())
+        return;
+    junit_case& tc = running();
+    if (kind == unit_test_log_formatter::et_error || kind == unit_test_log_formatter::et_fatal_error) {
+        if (tc.message.empty())
+            tc.message = values;
+        tc.body += text;
+    } else {
+        tc.output += text;
+    }
+}
+
+void junit_report_t::record_exception(std::string const& text)
+{
+    if (!m_running.empty())
+        running().body += text;
+}
+
+void junit_report_t::write_after_signal(int sig)
+{
+    detail::unix_signal_exception const failure = detail::signal_failure(sig);
+    std::uint64_t const now = monotonic_us();
+    junit_interruption const interruption = {failure.message, error_code_name(failure.code), now};
+    m_run.time_us = now - m_run_start_us;
+    m_file.write(m_run, &interruption);
+}
+
+// The suite the walk is in; for a unit it does not enter, the tree's.
+unit_id junit_report_t::suite_of(test_unit const& tu) const
+{
+    return m_entered.empty() ? m_tree.parent(tu.id) : m_entered.back().id;
+}
+
+std::size_t junit_report_t::suite_for(unit_id suite_id)
+{
+    auto const found = m_suite_index.find(suite_id);
+    if (found != m_suite_index.end())
+        return found->second;
+
+    junit_suite suite;
+    suite.name = m_tree.path(suite_id);
+    suite.classname = m_tree.dotted_path(suite_id);
+    for (entered_suite const& entered : m_entered)
+        if (entered.id == suite_id)
+            suite.timestamp = entered.timestamp;
+    if (suite.timestamp.empty())
+        suite.timestamp = local_timestamp();
+
+    m_run.suites.push_back(std::move(suite));
+    m_suite_index.emplace(suite_id, m_run.suites.size() - 1);
+    return m_run.suites.size() - 1;
+}
+
+void junit_report_t::add_skipped(test_unit const& tc, unit_id suite_id, std::string const& why)
+{
+    junit_case skipped;
+    skipped.name = tc.name;
+    skipped.result = junit_case::skipped;
+    skipped.message = why;
+    m_run.suites[suite_for(suite_id)].cases.push_back(std::move(skipped));
+}
+
+// Every case below the suite, each with the suite it sits in.
+void junit_report_t::add_skipped_subtree(unit_id suite_id, std::string const& why)
+{
+    // A stack of its own, as trees may be deeper than the call stack allows.
+    std::vector<unit_id> pending{suite_id};
+    while (!pending.empty()) {
+        unit_id const id = pending.back();
+        pending.pop_back();
+        std::vector<unit_id> suites;
+        for (test_unit const* child : m_tree.children(id)) {
+            if (child->type == case_unit)
+                add_skipped(*child, id, why);
+            else
+                suites.push_back(child->id);
+        }
+        pending.insert(pending.end(), suites.rbegin(), suites.rend());
+    }
+}
+
+// The run skips a unit that is disabled or whose dependencies did not all
+// pass.
+std::string junit_report_t::skip_reason(test_unit const& tu) const
+{
+    if (tu.disabled && !runs_though_disabled(tu))
+        return "disabled";
+    for (unit_id const id : tu.dependency_ids())
+        if (!results_collector.results(id).passed())
+            return "dependency \"" + m_tree.path(id) + "\" did not pass";
+    return "not run";
+}
+
+} // namespace
+
+void start_junit_report(const_string path)
+{
+    junit_report_t& report = s_junit_state.get();
+    report.start(path);
+    framework::register_observer(report);
+    s_junit_started = true;
+}
+
+bool junit_report_lost() { return s_junit_started && s_junit_state.get().lost(); }
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort

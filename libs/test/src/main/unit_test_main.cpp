@@ -1,0 +1,54 @@
+#include <quort/test/exit_codes.hpp>
+#include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/results_reporter.hpp>
+#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include "log/held_log_entries.hpp"
+#include "config/help.hpp"
+#include "junit/report.hpp"
+#include "selection/selection.hpp"
+#include "config/setup_error.hpp"
+#include "selection/listing.hpp"
+#include "config/usage_error.hpp"
+
+#include <iostream>
+#include <stdexcept>
+
+int main(int argc, char* argv[])
+{
+    using namespace quort::unit_test;
+
+    try {
+        // Written whether a run starts or not, before any error is reported.
+        ut_detail::held_log_entries_writer const held_log;
+        framework::init(argc, argv);
+        if (runtime_config::show_help()) {
+            ut_detail::print_help(std::cout, argc > 0 && argv[0] ? argv[0] : "test_program");
+            return quort::exit_success;
+        }
+        ut_detail::select_units_to_run();
+        if (runtime_config::list_tests()) {
+            ut_detail::list_test_cases(std::cout);
+            return quort::exit_success;
+        }
+        framework::run();
+        results_reporter::make_report();
+
+        int const code = runtime_config::no_result_code()
+                             ? quort::exit_success
+                             : results_collector.results(framework::master_test_suite().id).result_code();
+        // A run whose results were lost must not pass, whatever was asked.
+        return code == quort::exit_success && ut_detail::junit_report_lost() ? quort::exit_execution_failure : code;
+    } catch (ut_detail::usage_error const& ex) {
+        std::cerr << "Quort.Test usage error: " << ex.what() << std::endl;
+    } catch (ut_detail::setup_error const& ex) {
+        std::cerr << "Quort.Test setup error: " << ex.what() << std::endl;
+    } catch (std::logic_error const& ex) {
+        std::cerr << "Quort.Test internal framework error: " << ex.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Quort.Test internal framework error: unknown reason" << std::endl;
+    }
+    return quort::exit_execution_failure;
+}

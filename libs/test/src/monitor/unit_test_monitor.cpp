@@ -1,0 +1,134 @@
+#include <quort/test/unit_test_monitor.hpp>
+
+#include <quort/test/detail/case_fixture.hpp>
+#include <quort/test/framework.hpp>
+#include <quort/test/unit_test_parameters.hpp>
+
+#include "run/running_case.hpp"
+#include "foundation/singleton_instance.hpp"
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace quort {
+namespace unit_test {
+
+namespace {
+
+using monitor_result = unit_test_monitor_t::monitor_result;
+using teardown_list = std::vector<std::unique_ptr<ut_detail::deferred_teardown>>;
+
+// The body of the test case being run. Read once, when the wrapper starts, so
+// a case run from inside another needs no restoring.
+callback0<ut_detail::unused> const* current_body = nullptr;
+
+// Turns the current body, which returns nothing, into the int-returning
+// callback that the execution monitor runs. One callback over it serves every
+// test case, so running a case allocates nothing.
+struct zero_return_wrapper {
+    int operator()() const
+    {
+        (*current_body)();
+        return 0;
+    }
+};
+
+// What the running body built to be torn down after it, in the order built;
+// null while no body runs.
+teardown_list* s_teardowns = nullptr;
+ut_detail::deferred_teardown* s_tearing_down = nullptr;
+
+struct teardown_wrapper {
+    int operator()() const
+    {
+        s_tearing_down->tear_down();
+        return 0;
+    }
+};
+
+monitor_result result_for(execution_exception::error_code code)
+{
+    switch (code) {
+    case execution_exception::ec_no_error:
+        return unit_test_monitor_t::mr_ok;
+    case execution_exception::ec_system_error:
+        return unit_test_monitor_t::mr_system_error;
+    case execution_exception::ec_timeout:
+        return unit_test_monitor_t::mr_timeout;
+    case execution_exception::ec_fatal_error:
+    case execution_exception::ec_system_fatal_error:
+        return unit_test_monitor_t::mr_fatal_error;
+    default:
+        return unit_test_monitor_t::mr_error;
+    }
+}
+
+monitor_result report(execution_exception const& ex)
+{
+    framework::exception_caught(ex);
+    framework::test_unit_aborted();
+    return result_for(ex.code());
+}
+
+// Runs one part of the test case under the monitor: its body, or the tear
+// down of what the body built.
+monitor_result run_part(unit_test_monitor_t& monitor, callback0<int> const& part, test_case const& tc)
+{
+    try {
+        monitor.execute(part, runtime_config::catch_sys_errors(), static_cast<int>(tc.timeout));
+    } catch (execution_exception const& ex) {
+        return report(ex);
+    }
+    return unit_test_monitor_t::mr_ok;
+}
+
+monitor_result more_severe(monitor_result a, monitor_result b) { return a < b ? a : b; }
+
+} // namespace
+
+namespace ut_detail {
+
+void defer_teardown(deferred_teardown* t)
+{
+    std::unique_ptr<deferred_teardown> owned(t);
+    if (!s_teardowns)
+        throw std::logic_error("A test case fixture is built outside a running test case");
+    s_teardowns->push_back(std::move(owned));
+}
+
+} // namespace ut_detail
+
+unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(test_case const& tc)
+{
+    if (!tc.test_func())
+        return report(execution_exception(execution_exception::ec_error, "test case has no body"));
+
+    static callback0<int> const run_current_body{zero_return_wrapper()};
+    static callback0<int> const run_teardown{teardown_wrapper()};
+
+    // A fatal signal leaves the body by a long jump, which runs no
+    // destructor; what the body built lives in this frame, above the jump's
+    // target, and is torn down here, in reverse order, however the body ended.
+    teardown_list teardowns;
+    teardown_list* const outer_teardowns = std::exchange(s_teardowns, &teardowns);
+    current_body = &tc.test_func();
+    monitor_result result = run_part(*this, run_current_body, tc);
+    s_teardowns = outer_teardowns;
+    // A critical check failed on another thread, which could not stop the
+    // body: the case is aborted as if it had failed here.
+    if (ut_detail::abort_left_to_report())
+        framework::test_unit_aborted();
+
+    for (; !teardowns.empty(); teardowns.pop_back()) {
+        s_tearing_down = teardowns.back().get();
+        result = more_severe(result, run_part(*this, run_teardown, tc));
+    }
+    return result;
+}
+
+template class singleton<unit_test_monitor_t>;
+
+} // namespace unit_test
+} // namespace quort

@@ -1,0 +1,23 @@
+#ifndef QUORT_TEST_SRC_REGISTRATION_AUTO_REGISTRY_HPP
+#define QUORT_TEST_SRC_REGISTRATION_AUTO_REGISTRY_HPP
+
+#include <quort/test/fwd_decl.hpp>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// True when a test case was registered at namespace scope.
+bool has_registered_test_case();
+
+// Builds the units registered at namespace scope, each with its suite's
+// defaults where it sets none, and adds them to the master suite, after what
+// it holds; then resolves their dependencies by path. Throws setup_error for
+// a path that names no unit. Each call builds the units anew.
+void join_registered_units(test_suite& master);
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

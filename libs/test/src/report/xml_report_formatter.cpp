@@ -1,0 +1,57 @@
+#include <quort/test/xml_report_formatter.hpp>
+
+#include <quort/test/results_collector.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include "text/xml_printer.hpp"
+
+#include <ostream>
+
+namespace quort {
+namespace unit_test {
+namespace output {
+
+namespace {
+
+char const* element_name(test_unit const& tu) { return tu.type == case_unit ? "TestCase" : "TestSuite"; }
+
+} // namespace
+
+void xml_report_formatter::results_report_start(std::ostream& ostr) { ostr << "<TestResult>"; }
+
+void xml_report_formatter::results_report_finish(std::ostream& ostr) { ostr << "</TestResult>"; }
+
+void xml_report_formatter::test_unit_report_start(test_unit const& tu, std::ostream& ostr)
+{
+    test_results const& tr = results_collector.results(tu.id);
+
+    ostr << '<' << element_name(tu);
+    print_attribute(ostr, "name", tu.name);
+    print_attribute(ostr, "result", results_reporter::status_word(tr));
+    print_attribute(ostr, "assertions_passed", tr.assertions_passed);
+    print_attribute(ostr, "assertions_failed", tr.assertions_failed);
+    print_attribute(ostr, "expected_failures", tr.expected_failures);
+
+    if (tu.type == suite_unit) {
+        print_attribute(ostr, "test_cases_passed", tr.test_cases_passed);
+        print_attribute(ostr, "test_cases_failed", tr.test_cases_failed);
+        print_attribute(ostr, "test_cases_skipped", tr.test_cases_skipped);
+    }
+
+    ostr << '>';
+}
+
+void xml_report_formatter::test_unit_report_finish(test_unit const& tu, std::ostream& ostr)
+{
+    ostr << "</" << element_name(tu) << '>';
+}
+
+void xml_report_formatter::do_confirmation_report(test_unit const& tu, std::ostream& ostr)
+{
+    test_unit_report_start(tu, ostr);
+    test_unit_report_finish(tu, ostr);
+}
+
+} // namespace output
+} // namespace unit_test
+} // namespace quort

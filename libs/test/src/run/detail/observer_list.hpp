@@ -1,0 +1,28 @@
+#ifndef QUORT_TEST_SRC_RUN_DETAIL_OBSERVER_LIST_HPP
+#define QUORT_TEST_SRC_RUN_DETAIL_OBSERVER_LIST_HPP
+
+#include <quort/test/test_observer.hpp>
+
+#include <vector>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// The registered observers, in registration order.
+std::vector<test_observer*> const& registered_observers();
+
+// Hands every registered observer, in order, to event: a callable that takes
+// a test_observer& and sends it one event.
+template <typename Event>
+void notify_observers(Event event)
+{
+    for (test_observer* to : registered_observers())
+        event(*to);
+}
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

@@ -1,0 +1,235 @@
+#include <quort/test/framework.hpp>
+#include <quort/test/test_observer.hpp>
+#include <quort/test/test_tools.hpp>
+#include <quort/test/test_tree_visitor.hpp>
+#include <quort/test/unit_test_monitor.hpp>
+#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/unit_test_suite.hpp>
+#include <quort/test/wrap_stringstream.hpp>
+
+#include "run/check_context.hpp"
+#include "registration/global_fixtures.hpp"
+#include "checks/library_check_file.hpp"
+#include "run/detail/observer_list.hpp"
+#include "tree/registry.hpp"
+#include "selection/run_order.hpp"
+#include "run/running_case.hpp"
+#include "selection/selection.hpp"
+#include "config/setup_error.hpp"
+#include "monitor/signal_handler.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace quort {
+namespace unit_test {
+
+namespace {
+
+using ut_detail::notify_observers;
+
+// The running test case, held directly so that the checks in it need no
+// look-up by id; null outside test cases.
+test_case const* s_current_case = nullptr;
+bool s_run_in_progress = false;
+// The innermost outside_case_scope's name; empty outside any.
+const_string s_outside_case_name;
+
+// Makes a test case the current one, run by the calling thread, until the
+// scope ends; a case run from inside another puts the outer one back.
+class current_case_scope {
+public:
+    explicit current_case_scope(test_case const& tc)
+        : m_previous_case(s_current_case), m_previous_running(ut_detail::begin_running_case())
+    {
+        s_current_case = &tc;
+        ut_detail::refresh_quick_pass();
+    }
+    ~current_case_scope()
+    {
+        s_current_case = m_previous_case;
+        ut_detail::end_running_case(m_previous_running);
+        ut_detail::refresh_quick_pass();
+    }
+    current_case_scope(current_case_scope const&) = delete;
+    current_case_scope& operator=(current_case_scope const&) = delete;
+
+private:
+    test_case const* m_previous_case;
+    ut_detail::running_case m_previous_running;
+};
+
+// The walk of a run: sends the unit events and runs each test case under the
+// unit test monitor.
+class run_visitor : public test_tree_visitor {
+public:
+    void visit(test_case const& tc) override
+    {
+        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies()) {
+            notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
+            return;
+        }
+
+        notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
+
+        // The testing time is processor time, not the time on the clock.
+        std::clock_t const start = std::clock();
+        bool critical = false;
+        {
+            current_case_scope const current(tc);
+
+            unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
+
+            unsigned long const elapsed =
+                static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
+            critical = result <= unit_test_monitor_t::mr_fatal_error;
+
+            if (critical)
+                notify_observers([](test_observer& to) { to.test_aborted(); });
+
+            notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
+        }
+
+        if (critical)
+            throw test_aborted();
+    }
+
+    bool test_suite_start(test_suite const& ts) override
+    {
+        if ((ts.disabled && !ut_detail::runs_though_disabled(ts)) || !ts.check_dependencies()) {
+            notify_observers([&](test_observer& to) { to.test_unit_skipped(ts); });
+            return false;
+        }
+
+        notify_observers([&](test_observer& to) { to.test_unit_start(ts); });
+        return true;
+    }
+
+    void test_suite_finish(test_suite const& ts) override
+    {
+        notify_observers([&](test_observer& to) { to.test_unit_finish(ts, 0); });
+    }
+};
+
+// A random seed setting of 1 asks for a seed from the time.
+unsigned int seed_of(unsigned int setting)
+{
+    return setting == 1 ? static_cast<unsigned int>(std::time(nullptr)) : setting;
+}
+
+// The seed is logged as a message, so that a failing order can be run again.
+void seed_random_order(unsigned int setting)
+{
+    unsigned int const seed = seed_of(setting);
+    wrap_stringstream message;
+    message << "Test cases order is shuffled using seed: ";
+    if (setting == 1)
+        message << seed;
+    else
+        message << static_cast<std::int32_t>(seed);
+    test_tools::tt_detail::check_impl(test_tools::predicate_result(false), message,
+                                      ut_detail::library_check_file(ut_detail::library_component::framework),
+                                      __LINE__, test_tools::tt_detail::tl_warn, test_tools::tt_detail::ct_message,
+                                      0);
+    std::srand(seed);
+}
+
+} // namespace
+
+namespace ut_detail {
+
+test_case const* running_test_case() { return s_current_case; }
+
+outside_case_scope::outside_case_scope(const_string name) : m_outer_name(s_outside_case_name)
+{
+    s_outside_case_name = name;
+}
+
+outside_case_scope::~outside_case_scope() { s_outside_case_name = m_outer_name; }
+
+const_string check_context_name()
+{
+    if (s_current_case)
+        return s_current_case->name;
+    if (!s_outside_case_name.is_empty())
+        return s_outside_case_name;
+    if (master_suite_id() != invalid_unit_id)
+        return framework::master_test_suite().name;
+    return "init_unit_test_suite";
+}
+
+void seed_like_a_run(unsigned int random_setting)
+{
+    if (random_setting != 0)
+        std::srand(seed_of(random_setting));
+}
+
+} // namespace ut_detail
+
+namespace framework {
+
+test_case const& current_test_case()
+{
+    if (!s_current_case)
+        throw std::logic_error("No test case is running");
+    return *s_current_case;
+}
+
+void run(unit_id id, bool continue_run)
+{
+    if (id == invalid_unit_id)
+        id = ut_detail::master_suite_id();
+    // Kept word for word from earlier versions, though it says the opposite
+    // of what went wrong: nothing was initialised.
+    if (id == invalid_unit_id)
+        throw std::logic_error("Test unit is initialized");
+
+    test_case_counter cases;
+    traverse_test_tree(id, cases);
+
+    bool const announce = !continue_run || !s_run_in_progress;
+    bool const was_in_progress = s_run_in_progress;
+    s_run_in_progress = true;
+
+    if (announce)
+        notify_observers([&](test_observer& to) { to.test_start(cases.count); });
+
+    if (unsigned int const setting = runtime_config::random_seed())
+        seed_random_order(setting);
+
+    // The global fixtures live for the outermost run that announces itself.
+    bool const owns_global_fixtures = announce && !ut_detail::global_fixtures_are_set_up();
+    std::string fixture_failure = owns_global_fixtures ? ut_detail::set_up_global_fixtures() : std::string();
+    if (fixture_failure.empty()) {
+        run_visitor runner;
+        try {
+            // The actions for the fatal signals stand for the whole walk, so
+            // that the monitored call of each test case need not install them.
+            std::optional<detail::standing_signal_actions> standing;
+            if (!was_in_progress && runtime_config::catch_sys_errors())
+                standing.emplace();
+            traverse_test_tree(id, runner);
+        } catch (test_aborted const&) {
+        }
+        if (owns_global_fixtures)
+            fixture_failure = ut_detail::tear_down_global_fixtures();
+    }
+
+    if (announce)
+        notify_observers([](test_observer& to) { to.test_finish(); });
+
+    s_run_in_progress = was_in_progress;
+
+    if (!fixture_failure.empty())
+        throw ut_detail::setup_error(fixture_failure);
+}
+
+void run(test_unit const* tu, bool continue_run) { run(tu->id, continue_run); }
+
+} // namespace framework
+} // namespace unit_test
+} // namespace quort

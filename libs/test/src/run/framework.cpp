@@ -1,0 +1,68 @@
+#include <quort/test/framework.hpp>
+
+#include <quort/test/execution_monitor.hpp>
+#include <quort/test/progress_monitor.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/results_reporter.hpp>
+#include <quort/test/unit_test_log.hpp>
+#include <quort/test/unit_test_parameters.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include "registration/auto_registry.hpp"
+#include "text/color_output.hpp"
+#include "log/held_log_entries.hpp"
+#include "junit/report.hpp"
+#include "tree/registry.hpp"
+#include "config/setup_error.hpp"
+
+#include <stdexcept>
+
+namespace quort {
+namespace unit_test {
+namespace framework {
+
+void init(int argc, char* argv[])
+{
+    runtime_config::init(&argc, argv);
+    // A program asked for its help builds no tree: its own initialisation
+    // may fail or take time, and nothing is to run.
+    if (runtime_config::show_help())
+        return;
+    ut_detail::init_color_output(runtime_config::color_output());
+
+    unit_test_log.set_threshold_level(runtime_config::log_level());
+    unit_test_log.set_format(runtime_config::log_format());
+    results_reporter::set_level(runtime_config::report_level());
+    results_reporter::set_format(runtime_config::report_format());
+
+    register_observer(results_collector);
+    register_observer(unit_test_log);
+    if (runtime_config::show_progress())
+        register_observer(progress_monitor);
+    if (!runtime_config::junit_file().is_empty())
+        ut_detail::start_junit_report(runtime_config::junit_file());
+
+    if (runtime_config::detect_memory_leak() > 0)
+        detect_memory_leak(runtime_config::detect_memory_leak());
+
+    // The run has not started the log yet: what the program's own
+    // initialisation logs waits for it.
+    ut_detail::hold_log_entries();
+    test_suite* master = nullptr;
+    try {
+        master = init_unit_test_suite(argc, argv);
+    } catch (execution_aborted const&) {
+        // The failed check is logged and counted; there is no tree to run.
+        throw ut_detail::setup_error("init_unit_test_suite was stopped by a failed critical check");
+    }
+    // Kept word for word from earlier versions, grammar and all.
+    if (!master)
+        throw std::logic_error("Fail to initialize test suite");
+
+    ut_detail::set_master_suite_id(master->id);
+    ut_detail::join_registered_units(*master);
+}
+
+} // namespace framework
+} // namespace unit_test
+} // namespace quort

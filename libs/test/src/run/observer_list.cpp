@@ -1,0 +1,100 @@
+#include <quort/test/framework.hpp>
+#include <quort/test/progress_monitor.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/unit_test_log.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include "run/check_context.hpp"
+#include "foundation/first_use.hpp"
+#include "run/detail/observer_list.hpp"
+#include "checks/quick_pass.hpp"
+#include "run/running_case.hpp"
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+namespace quort {
+namespace unit_test {
+
+namespace {
+
+// Observers may be registered during static initialisation.
+first_use<std::vector<test_observer*>> s_observers;
+
+// Kept up to date by every change of the list.
+bool s_only_library_observers = true;
+
+void observers_changed()
+{
+    // By instance, as the list may change before the file-static references
+    // of this unit are bound.
+    test_observer const* const collector = &results_collector_t::instance();
+    test_observer const* const log = &unit_test_log_t::instance();
+    test_observer const* const progress = &progress_monitor_t::instance();
+    std::size_t collectors = 0;
+    bool others = false;
+    for (test_observer const* to : s_observers.get()) {
+        if (to == collector)
+            ++collectors;
+        else if (to != log && to != progress)
+            others = true;
+    }
+    s_only_library_observers = collectors == 1 && !others;
+    ut_detail::refresh_quick_pass();
+}
+
+} // namespace
+
+namespace ut_detail {
+
+std::vector<test_observer*> const& registered_observers() { return s_observers.get(); }
+
+bool only_library_observers() { return s_only_library_observers; }
+
+} // namespace ut_detail
+
+namespace framework {
+
+void register_observer(test_observer& to)
+{
+    s_observers.get().push_back(&to);
+    observers_changed();
+}
+
+void reset_observers()
+{
+    s_observers.get().clear();
+    observers_changed();
+}
+
+// The events that checks send may come from any thread; each reaches every
+// observer before the next one starts.
+
+void assertion_result(bool passed)
+{
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
+    ut_detail::notify_observers([=](test_observer& to) { to.assertion_result(passed); });
+}
+
+void exception_caught(execution_exception const& ex)
+{
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
+    ut_detail::notify_observers([&](test_observer& to) { to.exception_caught(ex); });
+}
+
+void test_unit_aborted()
+{
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
+    // Outside a test case nothing is stopped here: the code that runs the
+    // global fixture or the initialisation takes the execution_aborted that
+    // follows a failed critical check.
+    if (test_unit const* const tu = ut_detail::running_test_case()) {
+        ut_detail::note_abort_sent();
+        ut_detail::notify_observers([&](test_observer& to) { to.test_unit_aborted(*tu); });
+    }
+}
+
+} // namespace framework
+} // namespace unit_test
+} // namespace quort

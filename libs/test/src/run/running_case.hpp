@@ -1,0 +1,62 @@
+#ifndef QUORT_TEST_SRC_RUN_RUNNING_CASE_HPP
+#define QUORT_TEST_SRC_RUN_RUNNING_CASE_HPP
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// Held around everything a check reports, from whichever thread: its count,
+// the observers' assertion events and its log entry, so that entries come
+// out whole and counts are not lost. Recursive, since an observer may check
+// in turn.
+std::recursive_mutex& report_mutex();
+
+// Which thread runs the current test case, and what checks on other threads
+// left for it to report once its body has returned.
+struct running_case {
+    std::thread::id thread;
+    bool running = false;
+    // A critical check failed on another thread, which could not stop the
+    // body; the case is reported as aborted when the body has returned.
+    bool abort_pending = false;
+    // The observers heard that the case was aborted.
+    bool abort_sent = false;
+};
+
+// Makes the calling thread the one running a new test case and returns what
+// was running before, for end_running_case to put back.
+running_case begin_running_case();
+void end_running_case(running_case const& previous);
+
+// True on a thread other than the one running the current test case; false
+// while no test case runs.
+bool off_running_thread();
+
+// Notes that a check on another thread left something for the running one,
+// which, until then, need not take the report mutex to find out.
+void note_report_from_elsewhere();
+bool reports_from_elsewhere();
+
+// Notes a failed critical check made on another thread.
+void defer_abort();
+// Notes that the observers received test_unit_aborted for the current case.
+void note_abort_sent();
+// On the running thread once the body has returned: the deferred abort, if
+// any and the observers did not hear of one already.
+bool abort_left_to_report();
+
+// Decides, for the calling thread, whether its passed checks may be counted
+// inline (see quick_pass_slot). Called whenever one of the conditions may
+// have changed: a test case starts or ends, observers are registered, the
+// log's threshold changes, or the log opens or closes an entry.
+void refresh_quick_pass();
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

@@ -1,0 +1,74 @@
+#ifndef QUORT_TEST_SRC_SELECTION_DETAIL_FILTER_HPP
+#define QUORT_TEST_SRC_SELECTION_DETAIL_FILTER_HPP
+
+#include <quort/test/basic_cstring.hpp>
+
+#include <string>
+#include <vector>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// A comma-separated list of patterns over unit paths. In a pattern, '*'
+// matches any run of characters, '/' included, and '?' one character; '\'
+// takes the next character as it is. "@NAME" is a pattern over the labels of
+// a test case; a '!' first turns a pattern into an exclusion.
+//
+// A path is read name by name from the root down, so that judging every unit
+// of a tree costs time in proportion to the names, however deep suites nest.
+class test_filter {
+public:
+    // Throws usage_error, naming the text, when a pattern is empty or ends in
+    // a '\' that escapes nothing.
+    explicit test_filter(const_string text);
+
+    // False when the filter has exclusions only, so that it selects every
+    // unit it does not exclude.
+    bool has_inclusions() const;
+
+    // How far each path pattern has got along a path: the set of places in
+    // the pattern that the path read so far can lead to.
+    class progress {
+        friend class test_filter;
+        // Per pattern, the places reached.
+        std::vector<std::vector<bool>> m_reached;
+        bool m_at_root;
+    };
+
+    // Before the first name of a path.
+    progress at_root() const;
+    // After one more name of the path, which is the first when the progress
+    // is at the root.
+    progress after(progress const& before, const_string name) const;
+
+    struct verdict {
+        // A pattern that is no exclusion matches the path or a label.
+        bool included;
+        // An exclusion matches the path or a label.
+        bool excluded;
+        // A pattern that is no exclusion, and no label, is exactly the path.
+        bool named;
+    };
+    verdict judge(progress const& path, std::vector<std::string> const& labels) const;
+
+private:
+    // One symbol of a pattern or a path: a character (0 to 255), the
+    // separator between two names, or a wildcard.
+    using symbol = int;
+
+    struct pattern {
+        bool exclusion;
+        bool label;
+        bool has_wildcards;
+        std::vector<symbol> symbols;
+    };
+
+    std::vector<pattern> m_patterns;
+};
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif
