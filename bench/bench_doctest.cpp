@@ -69,10 +69,10 @@ int main(int argc, char** argv)
             register_body(bench_case_name(i), &trivial);
     } else {
         s_checks = config.n;
-        void (*body)() = config.mode == "pass_equal" ? &pass_equal
+        void (*body)() = config.mode == "pass_equal"     ? &pass_equal
                          : config.mode == "pass_message" ? &pass_message
-                         : config.mode == "fail_equal" ? &fail_equal
-                                                       : &pass_bool;
+                         : config.mode == "fail_equal"   ? &fail_equal
+                                                         : &pass_bool;
         register_body("checks", body);
     }
     doctest::Context context(argc, argv);

@@ -70,10 +70,10 @@ int main(int argc, char** argv)
             register_body("bench", bench_case_name(i), &trivial);
     } else {
         s_checks = config.n;
-        void (*body)() = config.mode == "pass_equal" ? &pass_equal
+        void (*body)() = config.mode == "pass_equal"     ? &pass_equal
                          : config.mode == "pass_message" ? &pass_message
-                         : config.mode == "fail_equal" ? &fail_equal
-                                                       : &pass_bool;
+                         : config.mode == "fail_equal"   ? &fail_equal
+                                                         : &pass_bool;
         register_body("bench", "checks", body);
     }
     testing::InitGoogleTest(&argc, argv);

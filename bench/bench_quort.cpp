@@ -69,10 +69,10 @@ test_suite* init_unit_test_suite(int, char*[])
         parent->add(new test_case("trivial", &trivial));
     } else {
         s_checks = config.n;
-        void (*body)() = config.mode == "pass_equal" ? &pass_equal
+        void (*body)() = config.mode == "pass_equal"     ? &pass_equal
                          : config.mode == "pass_message" ? &pass_message
-                         : config.mode == "fail_equal" ? &fail_equal
-                                                       : &pass_bool;
+                         : config.mode == "fail_equal"   ? &fail_equal
+                                                         : &pass_bool;
         master->add(new test_case("checks", body));
     }
     return master;

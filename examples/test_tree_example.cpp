@@ -32,7 +32,10 @@ void known_bug()
 
 void arithmetic() { QUORT_CHECK_SMALL(0.1 + 0.2 - 0.3, 1e-12); }
 
-test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
+test_case* make_case(char const* name, void (*body)())
+{
+    return new test_case(name, callback0<ut_detail::unused>(body));
+}
 
 } // namespace
 

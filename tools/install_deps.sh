@@ -10,6 +10,7 @@ command -v ninja >/dev/null || need+=(ninja-build)
 command -v xmllint >/dev/null || need+=(libxml2-utils)
 command -v valgrind >/dev/null || need+=(valgrind)
 command -v clang++ >/dev/null || need+=(clang)
+command -v clang-format >/dev/null || need+=(clang-format)
 # The sanitizers name the frames of a stack through it.
 command -v llvm-symbolizer >/dev/null || need+=(llvm)
 command -v pkg-config >/dev/null || need+=(pkg-config)

@@ -5,12 +5,16 @@
 # checker, the whole suite again built by Clang in C++20 with the address and
 # undefined behaviour sanitizers, the program that checks from several
 # threads under the thread sanitizer, and a bounded run of every fuzz target.
+# Before them, the sources are checked against .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
 
 build=${QUORT_BUILD_DIR:-build}
 jobs=$(nproc)
+
+echo "== formatting"
+tools/check_format.sh
 
 echo "== build and tests: GCC, C++17"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \

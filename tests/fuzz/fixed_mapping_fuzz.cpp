@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     check_mapping<std::less<const_string>>(lines);
     check_mapping<case_ins_less<char const>>(lines);
 
-    static fixed_mapping<char, char const*> const entities('<', "lt", '>', "gt", '&', "amp", '\'', "apos", '"',
-                                                           "quot", nullptr);
+    static fixed_mapping<char, char const*> const entities('<', "lt", '>', "gt", '&', "amp", '\'', "apos", '"', "quot",
+                                                           nullptr);
     for (std::size_t i = 0; i < size; ++i) {
         char const c = static_cast<char>(data[i]);
         bool const special = c == '<' || c == '>' || c == '&' || c == '\'' || c == '"';

@@ -97,8 +97,8 @@ std::string const& scratch_file()
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    using quort_fuzz::require;
     using quort::test_tools::output_test_stream;
+    using quort_fuzz::require;
 
     std::string const input(reinterpret_cast<char const*>(data), size);
     std::string const& file = scratch_file();

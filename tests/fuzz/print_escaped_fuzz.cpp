@@ -12,10 +12,7 @@
 
 namespace {
 
-bool xml_cannot_hold(char c)
-{
-    return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
-}
+bool xml_cannot_hold(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
 } // namespace
 

@@ -62,8 +62,8 @@ bool same_letters(std::string const& x, char const* word)
 
 int log_level_of(std::string const& word)
 {
-    static char const* const words[] = {"all",          "success",        "test_suite",  "message", "warning",
-                                        "error",        "cpp_exception",  "system_error", "fatal_error", "nothing"};
+    static char const* const words[] = {"all",   "success",       "test_suite",   "message",     "warning",
+                                        "error", "cpp_exception", "system_error", "fatal_error", "nothing"};
     static int const levels[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
     for (std::size_t i = 0; i < sizeof levels / sizeof levels[0]; ++i)
         if (same_letters(word, words[i]))

@@ -51,9 +51,8 @@ bool is_xml_char(char32_t c)
 // Checks the output and returns it with its references undone.
 std::string check_and_undo(std::string const& out, xml_place where)
 {
-    static char const* const references[][2] = {{"&lt;", "<"},    {"&gt;", ">"},    {"&amp;", "&"},
-                                                {"&apos;", "'"},  {"&quot;", "\""}, {"&#13;", "\r"},
-                                                {"&#10;", "\n"},  {"&#9;", "\t"}};
+    static char const* const references[][2] = {{"&lt;", "<"},    {"&gt;", ">"},   {"&amp;", "&"},  {"&apos;", "'"},
+                                                {"&quot;", "\""}, {"&#13;", "\r"}, {"&#10;", "\n"}, {"&#9;", "\t"}};
     std::string undone;
     for (std::size_t at = 0; at < out.size();) {
         if (out[at] == '&') {

@@ -54,8 +54,8 @@ void read_past_end_of_mapping()
         std::FILE* const empty = std::tmpfile();
         if (!empty)
             fail("tmpfile");
-        void* const p = mmap(nullptr, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_READ, MAP_PRIVATE,
-                             fileno(empty), 0);
+        void* const p =
+            mmap(nullptr, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_READ, MAP_PRIVATE, fileno(empty), 0);
         if (p == MAP_FAILED)
             fail("mmap");
         return static_cast<char volatile*>(p);

@@ -22,7 +22,8 @@ public:
     void test_unit_start(quort::unit_test::test_unit const& tu) override { add("start(" + tu.name + ")"); }
     void test_unit_finish(quort::unit_test::test_unit const& tu, unsigned long elapsed) override
     {
-        add("finish(" + tu.name + (tu.type == quort::unit_test::suite_unit ? ", " + std::to_string(elapsed) : "") + ")");
+        add("finish(" + tu.name + (tu.type == quort::unit_test::suite_unit ? ", " + std::to_string(elapsed) : "") +
+            ")");
     }
     void test_unit_skipped(quort::unit_test::test_unit const& tu) override { add("skipped(" + tu.name + ")"); }
     void test_unit_aborted(quort::unit_test::test_unit const& tu) override { add("aborted(" + tu.name + ")"); }

@@ -99,20 +99,19 @@ TEST(auto_registry, registered_units_join_after_the_master_suites_own_units)
 
     tree_printer printer;
     ut::traverse_test_tree(*master, printer);
-    EXPECT_EQ(printer.text.str(),
-              "suite master expected_failures=3\n"
-              "  case no_body\n"
-              "  case first\n"
-              "  suite outer timeout=7 label=slow expected_failures=3\n"
-              "    case inherits timeout=7 label=slow\n"
-              "    case own timeout=3 label=fast label=db expected_failures=2\n"
-              "    suite inner timeout=7 label=slow expected_failures=1 disabled\n"
-              "      case switched_off timeout=7 label=slow expected_failures=1 disabled\n"
-              "    case reopened timeout=7 label=slow\n"
-              "  suite in_named_namespace\n"
-              "    case inside\n"
-              "  suite in_unnamed_namespace label=fixture\n"
-              "    case inside label=fixture\n"
-              "    case close label=fixture\n"
-              "  case last\n");
+    EXPECT_EQ(printer.text.str(), "suite master expected_failures=3\n"
+                                  "  case no_body\n"
+                                  "  case first\n"
+                                  "  suite outer timeout=7 label=slow expected_failures=3\n"
+                                  "    case inherits timeout=7 label=slow\n"
+                                  "    case own timeout=3 label=fast label=db expected_failures=2\n"
+                                  "    suite inner timeout=7 label=slow expected_failures=1 disabled\n"
+                                  "      case switched_off timeout=7 label=slow expected_failures=1 disabled\n"
+                                  "    case reopened timeout=7 label=slow\n"
+                                  "  suite in_named_namespace\n"
+                                  "    case inside\n"
+                                  "  suite in_unnamed_namespace label=fixture\n"
+                                  "    case inside label=fixture\n"
+                                  "    case close label=fixture\n"
+                                  "  case last\n");
 }

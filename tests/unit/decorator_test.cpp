@@ -44,9 +44,8 @@ TEST(decorator, each_sets_its_own_setting_in_any_order)
 
 TEST(decorator, a_number_given_again_replaces_the_first_and_a_label_is_kept_once)
 {
-    ut_detail::unit_settings const s =
-        settings_of({timeout(2), timeout(5), expected_failures(1), expected_failures(4), label("a"), label("b"),
-                     label("a")});
+    ut_detail::unit_settings const s = settings_of(
+        {timeout(2), timeout(5), expected_failures(1), expected_failures(4), label("a"), label("b"), label("a")});
     EXPECT_EQ(s.timeout, 5u);
     EXPECT_EQ(s.expected_failures, 4u);
     EXPECT_EQ(s.labels, (std::vector<std::string>{"a", "b"}));

@@ -151,8 +151,8 @@ TEST_F(execution_monitor_test, execution_exception_comes_out_unchanged)
     static char const own_text[] = "raised by a nested monitor";
     execution_monitor monitor;
     try {
-        monitor.execute(
-            []() -> int { throw execution_exception(execution_exception::ec_fatal_error, own_text); }, true, 0);
+        monitor.execute([]() -> int { throw execution_exception(execution_exception::ec_fatal_error, own_text); }, true,
+                        0);
         FAIL() << "nothing thrown";
     } catch (execution_exception const& ex) {
         EXPECT_EQ(execution_exception::ec_fatal_error, ex.code());
@@ -242,8 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                          std::string("std::exception: ") + std::exception().what()},
         translation_case{"derived_runtime_error", [] { throw my_runtime_error(); },
                          "std::runtime_error: derived runtime"},
-        translation_case{"derived_out_of_range", [] { throw my_out_of_range(); },
-                         "std::out_of_range: derived range"},
+        translation_case{"derived_out_of_range", [] { throw my_out_of_range(); }, "std::out_of_range: derived range"},
         translation_case{"derived_exception", [] { throw my_exception(); }, "std::exception: derived exception"},
         translation_case{"null_what", [] { throw silent_exception(); }, "std::exception: "},
         translation_case{"int", [] { throw 3; }, "unknown type"},
@@ -288,8 +287,7 @@ struct signal_case {
 
 void PrintTo(signal_case const& c, std::ostream* os) { *os << c.name; }
 
-class execution_monitor_signal : public execution_monitor_test,
-                                 public ::testing::WithParamInterface<signal_case> {};
+class execution_monitor_signal : public execution_monitor_test, public ::testing::WithParamInterface<signal_case> {};
 
 TEST_P(execution_monitor_signal, gives_its_code_and_message_and_restores_every_disposition)
 {
@@ -303,13 +301,13 @@ TEST_P(execution_monitor_signal, gives_its_code_and_message_and_restores_every_d
 
 INSTANTIATE_TEST_SUITE_P(
     every_signal, execution_monitor_signal,
-    ::testing::Values(
-        signal_case{"null_pointer_write", &write_through_null, 225, "signal: memory access violation"},
-        signal_case{"sigsegv", &raise_signal<SIGSEGV>, 225, "signal: memory access violation"},
-        signal_case{"sigbus", &raise_signal<SIGBUS>, 225, "signal: memory access violation"},
-        signal_case{"abort", &call_abort, 210, "signal: SIGABRT (application abort requested)"},
-        signal_case{"sigfpe", &raise_signal<SIGFPE>, 210, "signal: SIGFPE (arithmetic exception)"},
-        signal_case{"sigtrap", &raise_signal<SIGTRAP>, 210, "signal: SIGTRAP (perhaps integer divide by zero)"}),
+    ::testing::Values(signal_case{"null_pointer_write", &write_through_null, 225, "signal: memory access violation"},
+                      signal_case{"sigsegv", &raise_signal<SIGSEGV>, 225, "signal: memory access violation"},
+                      signal_case{"sigbus", &raise_signal<SIGBUS>, 225, "signal: memory access violation"},
+                      signal_case{"abort", &call_abort, 210, "signal: SIGABRT (application abort requested)"},
+                      signal_case{"sigfpe", &raise_signal<SIGFPE>, 210, "signal: SIGFPE (arithmetic exception)"},
+                      signal_case{"sigtrap", &raise_signal<SIGTRAP>, 210,
+                                  "signal: SIGTRAP (perhaps integer divide by zero)"}),
     [](::testing::TestParamInfo<signal_case> const& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(execution_monitor_test, stack_overflow_is_a_memory_access_violation)
@@ -350,8 +348,7 @@ struct way_out_case {
 
 void PrintTo(way_out_case const& c, std::ostream* os) { *os << c.name; }
 
-class execution_monitor_way_out : public execution_monitor_test,
-                                  public ::testing::WithParamInterface<way_out_case> {};
+class execution_monitor_way_out : public execution_monitor_test, public ::testing::WithParamInterface<way_out_case> {};
 
 TEST_P(execution_monitor_way_out, leaves_every_disposition_as_it_was)
 {
@@ -367,15 +364,15 @@ TEST_P(execution_monitor_way_out, leaves_every_disposition_as_it_was)
 
 INSTANTIATE_TEST_SUITE_P(
     every_way_out, execution_monitor_way_out,
-    ::testing::Values(
-        way_out_case{"return", [] { return 1; }, true, 5},
-        way_out_case{"return_without_catching", [] { return 1; }, false, 0},
-        way_out_case{"translated_exception", []() -> int { throw std::runtime_error("x"); }, true, 5},
-        way_out_case{"execution_aborted", []() -> int { throw quort::execution_aborted(); }, true, 5},
-        way_out_case{"execution_exception",
-                     []() -> int { throw execution_exception(execution_exception::ec_error, "x"); }, true, 5},
-        way_out_case{"caught_signal", &write_through_null, true, 5},
-        way_out_case{"time_limit", &forever, true, 1}),
+    ::testing::Values(way_out_case{"return", [] { return 1; }, true, 5},
+                      way_out_case{"return_without_catching", [] { return 1; }, false, 0},
+                      way_out_case{"translated_exception", []() -> int { throw std::runtime_error("x"); }, true, 5},
+                      way_out_case{"execution_aborted", []() -> int { throw quort::execution_aborted(); }, true, 5},
+                      way_out_case{"execution_exception",
+                                   []() -> int { throw execution_exception(execution_exception::ec_error, "x"); }, true,
+                                   5},
+                      way_out_case{"caught_signal", &write_through_null, true, 5},
+                      way_out_case{"time_limit", &forever, true, 1}),
     [](::testing::TestParamInfo<way_out_case> const& param_info) { return std::string(param_info.param.name); });
 
 // What is in force while the callback runs, for each choice of settings.

@@ -56,9 +56,8 @@ TEST(fixed_mapping, case_sensitive_mapping_with_range_values)
 
 TEST(fixed_mapping, two_keys_may_share_a_value)
 {
-    fixed_mapping<const_string, log_level, case_ins_less<char const>> const map("all", ll_success, "success",
-                                                                                ll_success, "error", ll_error,
-                                                                                ll_invalid);
+    fixed_mapping<const_string, log_level, case_ins_less<char const>> const map(
+        "all", ll_success, "success", ll_success, "error", ll_error, ll_invalid);
     EXPECT_EQ(map["all"], ll_success);
     EXPECT_EQ(map["SUCCESS"], ll_success);
     EXPECT_EQ(map["error"], ll_error);

@@ -75,7 +75,7 @@ TEST(basic_cstring, shorter_ranges_order_first)
         bool less;
     } const rows[] = {
         {"zz", "aaa", true}, {"aaa", "zz", false}, {"ab", "ac", true},
-        {"ac", "ab", false}, {"ab", "ab", false}, {"z", "aa", true},
+        {"ac", "ab", false}, {"ab", "ab", false},  {"z", "aa", true},
     };
     for (auto const& r : rows)
         EXPECT_EQ(const_string(r.x) < const_string(r.y), r.less) << r.x << " < " << r.y;

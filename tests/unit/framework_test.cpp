@@ -25,7 +25,10 @@ void pass() { framework::assertion_result(true); }
 void fail() { framework::assertion_result(false); }
 void throw_runtime_error() { throw std::runtime_error("boom"); }
 
-test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
+test_case* make_case(char const* name, void (*body)())
+{
+    return new test_case(name, callback0<ut_detail::unused>(body));
+}
 
 // The text of the logic error that f throws, or "no error".
 template <typename F>
@@ -85,8 +88,8 @@ TEST(registry, typed_lookups_check_the_kind)
     EXPECT_EQ(&framework::get<test_unit>(tc->id), tc);
     EXPECT_EQ(&framework::get<test_unit>(ts->id), ts);
     EXPECT_EQ(&framework::get<test_suite>(ts->id), ts);
-    for (auto lookup : {+[](unit_id id) { framework::get<test_suite>(id); },
-                        +[](unit_id id) { framework::get(id, suite_unit); }}) {
+    for (auto lookup :
+         {+[](unit_id id) { framework::get<test_suite>(id); }, +[](unit_id id) { framework::get(id, suite_unit); }}) {
         EXPECT_EQ(logic_error_of([&] { lookup(tc->id); }), "Invalid test unit type");
     }
 }
@@ -135,9 +138,9 @@ TEST_F(framework_run, two_passing_cases)
 
     framework::run(master);
 
-    EXPECT_EQ(recorder.events, (events{"test_start(2)", "start(M)", "start(c1)", "assertion(pass)", "assertion(pass)",
-                                       "finish(c1)", "start(c2)", "assertion(pass)", "assertion(pass)", "finish(c2)",
-                                       "finish(M, 0)", "test_finish"}));
+    EXPECT_EQ(recorder.events,
+              (events{"test_start(2)", "start(M)", "start(c1)", "assertion(pass)", "assertion(pass)", "finish(c1)",
+                      "start(c2)", "assertion(pass)", "assertion(pass)", "finish(c2)", "finish(M, 0)", "test_finish"}));
     EXPECT_EQ(results(c1).assertions_passed, 2u);
     EXPECT_EQ(results(master).test_cases_passed, 2u);
     EXPECT_EQ(results(master).assertions_passed, 4u);
@@ -154,10 +157,9 @@ TEST_F(framework_run, a_case_throwing_a_standard_exception_is_aborted_and_the_ru
 
     framework::run(master);
 
-    EXPECT_EQ(recorder.events,
-              (events{"test_start(2)", "start(M)", "start(bad)", "exception(205)", "aborted(bad)", "assertion(pass)",
-                      "finish(bad)", "start(next)", "assertion(pass)", "assertion(pass)", "finish(next)",
-                      "finish(M, 0)", "test_finish"}));
+    EXPECT_EQ(recorder.events, (events{"test_start(2)", "start(M)", "start(bad)", "exception(205)", "aborted(bad)",
+                                       "assertion(pass)", "finish(bad)", "start(next)", "assertion(pass)",
+                                       "assertion(pass)", "finish(next)", "finish(M, 0)", "test_finish"}));
     EXPECT_TRUE(results(bad).aborted);
     EXPECT_EQ(results(bad).result_code(), 200);
     EXPECT_EQ(results(master).test_cases_failed, 1u);
@@ -176,9 +178,9 @@ TEST_F(framework_run, a_fatal_failure_stops_the_run_and_finishes_every_entered_s
 
     framework::run(master);
 
-    EXPECT_EQ(recorder.events, (events{"test_start(3)", "start(M)", "start(I)", "start(f)", "exception(225)",
-                                       "aborted(f)", "test_aborted", "assertion(pass)", "finish(f)", "finish(I, 0)",
-                                       "finish(M, 0)", "test_finish"}));
+    EXPECT_EQ(recorder.events,
+              (events{"test_start(3)", "start(M)", "start(I)", "start(f)", "exception(225)", "aborted(f)",
+                      "test_aborted", "assertion(pass)", "finish(f)", "finish(I, 0)", "finish(M, 0)", "test_finish"}));
     EXPECT_EQ(results(master).test_cases_failed, 1u);
     EXPECT_EQ(results(master).test_cases_skipped, 2u);
 }
@@ -203,9 +205,9 @@ TEST_F(framework_run, units_whose_dependencies_did_not_pass_are_skipped)
 
     framework::run(master);
 
-    EXPECT_EQ(recorder.events, (events{"test_start(6)", "start(M)", "start(failing)", "assertion(fail)",
-                                       "assertion(pass)", "finish(failing)", "skipped(dependent)", "skipped(S)",
-                                       "finish(M, 0)", "test_finish"}));
+    EXPECT_EQ(recorder.events,
+              (events{"test_start(6)", "start(M)", "start(failing)", "assertion(fail)", "assertion(pass)",
+                      "finish(failing)", "skipped(dependent)", "skipped(S)", "finish(M, 0)", "test_finish"}));
     EXPECT_TRUE(results(skipped).skipped);
     EXPECT_EQ(results(skipped).test_cases_skipped, 4u);
     EXPECT_EQ(results(skipped).result_code(), 201);
@@ -228,9 +230,9 @@ TEST_F(framework_run, disabled_units_are_skipped_without_running)
 
     framework::run(master);
 
-    EXPECT_EQ(recorder.events, (events{"test_start(3)", "start(M)", "skipped(off)", "skipped(S)", "start(on)",
-                                       "assertion(pass)", "assertion(pass)", "finish(on)", "finish(M, 0)",
-                                       "test_finish"}));
+    EXPECT_EQ(recorder.events,
+              (events{"test_start(3)", "start(M)", "skipped(off)", "skipped(S)", "start(on)", "assertion(pass)",
+                      "assertion(pass)", "finish(on)", "finish(M, 0)", "test_finish"}));
     EXPECT_EQ(results(master).test_cases_skipped, 2u);
     EXPECT_EQ(results(master).result_code(), 0);
 }
@@ -312,7 +314,8 @@ TEST_F(framework_run, the_current_test_case_is_set_only_while_it_runs)
     framework::run(tc);
     EXPECT_EQ(s_seen_current, "current");
     EXPECT_THROW(framework::current_test_case(), std::logic_error);
-    EXPECT_EQ(recorder.events, (events{"test_start(1)", "start(current)", "assertion(pass)", "finish(current)", "test_finish"}));
+    EXPECT_EQ(recorder.events,
+              (events{"test_start(1)", "start(current)", "assertion(pass)", "finish(current)", "test_finish"}));
 }
 
 TEST_F(framework_run, a_second_run_starts_from_empty_records)

@@ -22,7 +22,10 @@ namespace {
 
 using entry_kind = unit_test_log_formatter::log_entry_types;
 
-test_case& make_case(const_string name) { return *new test_case(name, callback0<ut_detail::unused>([] {})); }
+test_case& make_case(const_string name)
+{
+    return *new test_case(name, callback0<ut_detail::unused>([] {}));
+}
 
 test_suite& make_suite(const_string name) { return *new test_suite(name); }
 
@@ -51,7 +54,9 @@ TEST(CompilerLogFormatter, LogStartAnnouncesTheNumberOfCases)
     struct row {
         counter_type n;
         char const* text;
-    } const rows[] = {{0, ""}, {1, "Running 1 test case...\n"}, {2, "Running 2 test cases...\n"},
+    } const rows[] = {{0, ""},
+                      {1, "Running 1 test case...\n"},
+                      {2, "Running 2 test cases...\n"},
                       {1234, "Running 1234 test cases...\n"}};
     for (row const& r : rows) {
         output::compiler_log_formatter f;
@@ -301,12 +306,22 @@ TEST(XmlLogFormatter, EveryEntryKindAndEscapedValues)
     });
     std::string const attrs = " file=\"d&lt;ir&gt;/a&amp;b.cpp\" line=\"5\">x &lt; y &amp; &apos;q&apos;";
     EXPECT_EQ("<TestLog>"
-              "<Info" + attrs + "</Info>"
-              "<Message" + attrs + "</Message>"
-              "<Warning" + attrs + "</Warning>"
-              "<Error" + attrs + "</Error>"
-              "<FatalError" + attrs + "</FatalError>"
-              "</TestLog>",
+              "<Info" +
+                  attrs +
+                  "</Info>"
+                  "<Message" +
+                  attrs +
+                  "</Message>"
+                  "<Warning" +
+                  attrs +
+                  "</Warning>"
+                  "<Error" +
+                  attrs +
+                  "</Error>"
+                  "<FatalError" +
+                  attrs +
+                  "</FatalError>"
+                  "</TestLog>",
               log);
     EXPECT_TRUE(is_well_formed_xml(log));
 }

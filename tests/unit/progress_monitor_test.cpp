@@ -20,7 +20,10 @@ std::string const head = "\n"
 
 std::string marks(std::size_t n) { return std::string(n, '*'); }
 
-test_case* new_case() { return new test_case("c", [] {}); }
+test_case* new_case()
+{
+    return new test_case("c", [] {});
+}
 
 // A suite holding n test cases.
 test_suite* new_suite(unsigned n)

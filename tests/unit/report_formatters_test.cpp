@@ -69,38 +69,52 @@ struct report_row {
 TEST(PlainReportFormatter, ConfirmationForms)
 {
     report_row const rows[] = {
-        {"passed", [] () -> test_unit const& { return case_with("ok", {2, 0, false}, 0); },
+        {"passed",
+         []() -> test_unit const& {
+             return case_with("ok", {2, 0, false}, 0);
+         },
          "\n*** No errors detected\n"},
-        {"case never run", [] () -> test_unit const& { return *scripted_case("idle", {}); },
+        {"case never run", []() -> test_unit const& { return *scripted_case("idle", {}); },
          "\n*** Test case skipped \n"},
-        {"suite never run", [] () -> test_unit const& { return *new test_suite("idle"); },
+        {"suite never run", []() -> test_unit const& { return *new test_suite("idle"); },
          "\n*** Test suite skipped \n"},
         {"aborted without failed assertions",
-         [] () -> test_unit const& { return case_with("check_io", {1, 0, true}, 0); },
+         []() -> test_unit const& {
+             return case_with("check_io", {1, 0, true}, 0);
+         },
          "\n*** errors detected in test case \"check_io\"; see standard output for details\n"},
-        {"one failure", [] () -> test_unit const& { return case_with("one", {3, 1, false}, 0); },
+        {"one failure",
+         []() -> test_unit const& {
+             return case_with("one", {3, 1, false}, 0);
+         },
          "\n*** 1 failure detected in test case \"one\"\n"},
-        {"more failures than expected", [] () -> test_unit const& { return case_with("three", {0, 3, false}, 1); },
+        {"more failures than expected",
+         []() -> test_unit const& {
+             return case_with("three", {0, 3, false}, 1);
+         },
          "\n*** 3 failures detected (1 failure expected) in test case \"three\"\n"},
         {"fewer failures than expected, yet failed", suite_failing_below_expectation,
          "\n*** 1 failure detected (2 failures expected) in test suite \"Test Program\"\n"},
     };
 
     for (report_row const& row : rows)
-        EXPECT_EQ(report_of<output::plain_report_formatter>(row.make(), report_kind::confirmation), row.expected) << row.what;
+        EXPECT_EQ(report_of<output::plain_report_formatter>(row.make(), report_kind::confirmation), row.expected)
+            << row.what;
 }
 
 TEST(PlainReportFormatter, UnitBlocks)
 {
     report_row const rows[] = {
-        {"empty suite", [] () -> test_unit const& { return ran(new test_suite("empty")); },
+        {"empty suite", []() -> test_unit const& { return ran(new test_suite("empty")); },
          "\nTest suite \"empty\" passed\n\n"},
-        {"only expected failures", [] () -> test_unit const& { return case_with("lenient", {}, 2); },
+        {"only expected failures", []() -> test_unit const& { return case_with("lenient", {}, 2); },
          "\nTest case \"lenient\" passed\n  2 failures expected\n\n"},
-        {"aborted by its only check", [] () -> test_unit const& { return case_with("critical", {0, 1, true}, 0); },
+        {"aborted by its only check",
+         []() -> test_unit const& {
+             return case_with("critical", {0, 1, true}, 0);
+         },
          "\nTest case \"critical\" aborted with:\n  1 assertion out of 2 passed\n  1 assertion out of 2 failed\n\n"},
-        {"skipped", [] () -> test_unit const& { return *new test_suite("Inner"); },
-         "\nTest suite \"Inner\" skipped\n"},
+        {"skipped", []() -> test_unit const& { return *new test_suite("Inner"); }, "\nTest suite \"Inner\" skipped\n"},
         {"every figure", suite_failing_below_expectation,
          "\nTest suite \"Test Program\" failed with:\n"
          "  1 assertion out of 2 passed\n"
@@ -111,7 +125,8 @@ TEST(PlainReportFormatter, UnitBlocks)
     };
 
     for (report_row const& row : rows)
-        EXPECT_EQ(report_of<output::plain_report_formatter>(row.make(), report_kind::unit_block), row.expected) << row.what;
+        EXPECT_EQ(report_of<output::plain_report_formatter>(row.make(), report_kind::unit_block), row.expected)
+            << row.what;
 }
 
 TEST(PlainReportFormatter, IndentsChildrenThroughTheStreamFill)
@@ -147,16 +162,22 @@ TEST(PlainReportFormatter, IndentsChildrenThroughTheStreamFill)
 TEST(XmlReportFormatter, UnitElements)
 {
     report_row const rows[] = {
-        {"name with special characters", [] () -> test_unit const& { return case_with("a<b & \"c\"", {}, 0); },
+        {"name with special characters", []() -> test_unit const& { return case_with("a<b & \"c\"", {}, 0); },
          "<TestResult><TestCase name=\"a&lt;b &amp; &quot;c&quot;\" result=\"passed\" assertions_passed=\"1\" "
          "assertions_failed=\"0\" expected_failures=\"0\"></TestCase></TestResult>"},
-        {"aborted", [] () -> test_unit const& { return case_with("crash", {1, 0, true}, 0); },
+        {"aborted",
+         []() -> test_unit const& {
+             return case_with("crash", {1, 0, true}, 0);
+         },
          "<TestResult><TestCase name=\"crash\" result=\"aborted\" assertions_passed=\"2\" "
          "assertions_failed=\"0\" expected_failures=\"0\"></TestCase></TestResult>"},
-        {"failed", [] () -> test_unit const& { return case_with("wrong", {0, 3, false}, 1); },
+        {"failed",
+         []() -> test_unit const& {
+             return case_with("wrong", {0, 3, false}, 1);
+         },
          "<TestResult><TestCase name=\"wrong\" result=\"failed\" assertions_passed=\"1\" "
          "assertions_failed=\"3\" expected_failures=\"1\"></TestCase></TestResult>"},
-        {"skipped", [] () -> test_unit const& { return *new test_suite("later's"); },
+        {"skipped", []() -> test_unit const& { return *new test_suite("later's"); },
          "<TestResult><TestSuite name=\"later&apos;s\" result=\"skipped\" assertions_passed=\"0\" "
          "assertions_failed=\"0\" expected_failures=\"0\" test_cases_passed=\"0\" test_cases_failed=\"0\" "
          "test_cases_skipped=\"0\"></TestSuite></TestResult>"},

@@ -74,11 +74,9 @@ TEST(results_collector, grades_cases_against_their_expected_failures)
         counter_type assertions_passed;
         int result_code;
     } const rows[] = {
-        {3, 0, 0, 4, 0},   // the finish check adds one passed assertion
-        {0, 1, 2, 0, 0},   // fewer failures than expected: warned, not counted
-        {0, 2, 2, 1, 0},
-        {0, 3, 2, 1, 201},
-        {0, 1, 0, 1, 201},
+        {3, 0, 0, 4, 0}, // the finish check adds one passed assertion
+        {0, 1, 2, 0, 0}, // fewer failures than expected: warned, not counted
+        {0, 2, 2, 1, 0}, {0, 3, 2, 1, 201}, {0, 1, 0, 1, 201},
     };
     for (auto const& row : rows) {
         test_case* tc = make_case("graded");

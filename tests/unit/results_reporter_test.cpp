@@ -163,7 +163,8 @@ TEST_F(ResultsReporter, InvalidSettingsAreIgnored)
     results_reporter::set_level(rl_invalid);
     results_reporter::set_format(static_cast<results_reporter::format*>(nullptr));
 
-    EXPECT_EQ(report(rl_invalid, run.suite->id), "<TestResult>" + xml_suite_open + xml_case + "</TestSuite></TestResult>");
+    EXPECT_EQ(report(rl_invalid, run.suite->id),
+              "<TestResult>" + xml_suite_open + xml_case + "</TestSuite></TestResult>");
 }
 
 TEST_F(ResultsReporter, ReportFromATestCaseCoversThatCaseOnly)
@@ -193,8 +194,14 @@ public:
     void results_report_start(std::ostream&) override { m_calls.push_back("report start"); }
     void results_report_finish(std::ostream&) override { m_calls.push_back("report finish"); }
     void test_unit_report_start(test_unit const& tu, std::ostream&) override { m_calls.push_back("start " + tu.name); }
-    void test_unit_report_finish(test_unit const& tu, std::ostream&) override { m_calls.push_back("finish " + tu.name); }
-    void do_confirmation_report(test_unit const& tu, std::ostream&) override { m_calls.push_back("confirm " + tu.name); }
+    void test_unit_report_finish(test_unit const& tu, std::ostream&) override
+    {
+        m_calls.push_back("finish " + tu.name);
+    }
+    void do_confirmation_report(test_unit const& tu, std::ostream&) override
+    {
+        m_calls.push_back("confirm " + tu.name);
+    }
 
 private:
     std::vector<std::string>& m_calls;
@@ -221,12 +228,12 @@ TEST_F(ResultsReporter, WalksTheTreeThroughAnInstalledFormatterAndDeletesItWhenR
     results_reporter::make_report(rl_short, ts->id);
     results_reporter::make_report(rl_confirm, ts->id);
     results_reporter::make_report(rl_detailed, idle->id);
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "report start", "start root", "start a", "finish a", "start inner", "start b", "finish b",
-                         "finish inner", "finish root", "report finish",                    //
-                         "report start", "start root", "finish root", "report finish",     //
-                         "report start", "confirm root", "report finish",                  //
-                         "report start", "start idle", "finish idle", "report finish"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"report start", "start root",    "start a",       "finish a",
+                                               "start inner",  "start b",       "finish b",      "finish inner",
+                                               "finish root",  "report finish",                                   //
+                                               "report start", "start root",    "finish root",   "report finish", //
+                                               "report start", "confirm root",  "report finish",                  //
+                                               "report start", "start idle",    "finish idle",   "report finish"}));
 
     EXPECT_FALSE(deleted);
     results_reporter::set_format(of_clf);

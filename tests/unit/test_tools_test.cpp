@@ -58,10 +58,7 @@ public:
         m_current = std::string(kinds[let]) + ":";
         m_location = e.m_file + "(" + std::to_string(e.m_line) + ")";
     }
-    void log_entry_value(std::ostream&, const_string value) override
-    {
-        m_current.append(value.begin(), value.end());
-    }
+    void log_entry_value(std::ostream&, const_string value) override { m_current.append(value.begin(), value.end()); }
     void log_entry_finish(std::ostream&) override
     {
         m_out.push_back(m_current);
@@ -128,8 +125,8 @@ protected:
 };
 
 void call_check(predicate_result const& pr, char const* descr, tool_level tl, check_type ct, std::uint32_t n = 0,
-                char const* a1 = nullptr, char const* a2 = nullptr, char const* a3 = nullptr,
-                char const* a4 = nullptr, char const* a5 = nullptr, char const* a6 = nullptr)
+                char const* a1 = nullptr, char const* a2 = nullptr, char const* a3 = nullptr, char const* a4 = nullptr,
+                char const* a5 = nullptr, char const* a6 = nullptr)
 {
     quort::wrap_stringstream d;
     d << descr;
@@ -164,9 +161,17 @@ TEST_F(checks, every_kind_writes_its_entry_form)
         {false, tl_check, ct_equal, 0, {eq, eq + 4}, "error:check a == b failed [1 != 2]"},
         {true, tl_check, ct_equal, 0, {eq, eq + 4}, "info:check a == b passed"},
         {false, tl_pass, ct_equal, 0, {eq, eq + 4}, "info:check a == b passed"},
-        {false, tl_check, ct_close, 0, {"a", "1.5", "b", "1.7", "t", "0.1"},
+        {false,
+         tl_check,
+         ct_close,
+         0,
+         {"a", "1.5", "b", "1.7", "t", "0.1"},
          "error:difference between a{1.5} and b{1.7} exceeds 0.1%"},
-        {true, tl_warn, ct_close, 0, {"a", "1.5", "b", "1.5", "t", "0.1"},
+        {true,
+         tl_warn,
+         ct_close,
+         0,
+         {"a", "1.5", "b", "1.5", "t", "0.1"},
          "info:difference between a{1.5} and b{1.5} doesn't exceed 0.1%"},
         {false, tl_warn, ct_small, 0, {"v", "0.5", "t", "0.01"}, "warning:absolute value of v{0.5} exceeds 0.01"},
         {true, tl_check, ct_small, 0, {"v", "0", "t", "0.01"}, "info:absolute value of v{0} doesn't exceed 0.01"},
@@ -208,9 +213,9 @@ TEST_F(checks, a_message_closes_every_kind_but_the_message)
         empty.message();
         call_check(empty, "x", tl_check, ct_pred);
     });
-    EXPECT_EQ(body_entries(), (strings{"error:check x failed. why", "error:x. why",
-                                       "error:check a == b failed [1 != 2]. why", "message:x",
-                                       "error:check x failed. "}));
+    EXPECT_EQ(body_entries(),
+              (strings{"error:check x failed. why", "error:x. why", "error:check a == b failed [1 != 2]. why",
+                       "message:x", "error:check x failed. "}));
 }
 
 TEST_F(checks, counting_follows_the_tool_level)
@@ -225,9 +230,8 @@ TEST_F(checks, counting_follows_the_tool_level)
         call_check(false, "x", tl_require, ct_pred);
         call_check(true, "never", tl_check, ct_pred);
     });
-    EXPECT_EQ(assertion_events(), (strings{"assertion(pass)", "assertion(pass)", "assertion(fail)",
-                                           "assertion(fail)", "assertion(fail)", "aborted(t)",
-                                           "assertion(pass)"}));
+    EXPECT_EQ(assertion_events(), (strings{"assertion(pass)", "assertion(pass)", "assertion(fail)", "assertion(fail)",
+                                           "assertion(fail)", "aborted(t)", "assertion(pass)"}));
     EXPECT_TRUE(r.aborted);
     EXPECT_EQ(r.assertions_failed, 3u);
     EXPECT_EQ(body_entries().back(), "fatal:critical test x failed");
@@ -252,7 +256,8 @@ TEST_F(checks, the_default_threshold_writes_no_passed_checks_but_counts_them)
         QUORT_CHECK_EQUAL(2, 3);
     });
     EXPECT_EQ(entries, (strings{"error:check 2 == 3 failed [2 != 3]"}));
-    EXPECT_EQ(assertion_events(), (strings{"assertion(pass)", "assertion(pass)", "assertion(fail)", "assertion(pass)"}));
+    EXPECT_EQ(assertion_events(),
+              (strings{"assertion(pass)", "assertion(pass)", "assertion(fail)", "assertion(pass)"}));
 }
 
 TEST_F(checks, a_quiet_pass_leaves_its_location_on_the_entry_for_a_checkpoint)
@@ -336,7 +341,7 @@ TEST_F(checks, macros_write_the_documented_texts)
               }));
 }
 
-#define QUORT_TEST_TWICE(v) ((v) * 2)
+#define QUORT_TEST_TWICE(v) ((v)*2)
 
 TEST_F(checks, a_macro_inside_a_check_shows_as_written)
 {
@@ -367,15 +372,14 @@ TEST_F(checks, collections_and_bits_name_each_mismatch)
         QUORT_CHECK_BITWISE_EQUAL(l, w);
         QUORT_CHECK_BITWISE_EQUAL(r, r);
     });
-    EXPECT_EQ(body_entries(),
-              (strings{
-                  "error:check { a.begin(), a.end() } == { b.begin(), b.end() } failed. "
-                  "Mismatch at position 1: 2 != 5. Collections size mismatch: 3 != 4",
-                  "info:check { a.begin(), a.end() } == { c.begin(), c.end() } passed",
-                  "error:check l =.= r failed. Mismatch at bit positions 0, 2",
-                  "error:check l =.= w failed. Operands bit sizes mismatch: 8 != 16",
-                  "info:check r =.= r passed",
-              }));
+    EXPECT_EQ(body_entries(), (strings{
+                                  "error:check { a.begin(), a.end() } == { b.begin(), b.end() } failed. "
+                                  "Mismatch at position 1: 2 != 5. Collections size mismatch: 3 != 4",
+                                  "info:check { a.begin(), a.end() } == { c.begin(), c.end() } passed",
+                                  "error:check l =.= r failed. Mismatch at bit positions 0, 2",
+                                  "error:check l =.= w failed. Operands bit sizes mismatch: 8 != 16",
+                                  "info:check r =.= r passed",
+                              }));
 }
 
 TEST_F(checks, a_failed_require_stops_the_test_case)
@@ -413,8 +417,7 @@ TEST_F(checks, every_argument_is_evaluated_once)
         QUORT_CHECK_SMALL(double(next()), double(next()));
         QUORT_CHECK_PREDICATE(is_even, (next()));
         std::vector<int> v = {1};
-        QUORT_CHECK_EQUAL_COLLECTIONS((next(), v.begin()), (next(), v.end()), (next(), v.begin()),
-                                      (next(), v.end()));
+        QUORT_CHECK_EQUAL_COLLECTIONS((next(), v.begin()), (next(), v.end()), (next(), v.begin()), (next(), v.end()));
         QUORT_CHECK_BITWISE_EQUAL(next(), next());
         QUORT_CHECK_NO_THROW(next());
         QUORT_CHECK_THROW(next(), std::exception);
@@ -430,6 +433,7 @@ TEST_F(checks, every_macro_is_one_statement)
     run([] {
         bool const yes = true;
         int const one = 1;
+        // clang-format off
         std::vector<int> const v = {1};
         if (yes) QUORT_WARN(yes); else QUORT_CHECK(yes);
         if (yes) QUORT_CHECK_MESSAGE(yes, "m"); else QUORT_REQUIRE_MESSAGE(yes, "m");
@@ -445,6 +449,7 @@ TEST_F(checks, every_macro_is_one_statement)
         if (yes) QUORT_CHECKPOINT("c"); else QUORT_MESSAGE("m");
         if (!yes) QUORT_ERROR("e"); else QUORT_WARN_MESSAGE(yes, "w");
         if (!yes) QUORT_FAIL("f"); else QUORT_REQUIRE(yes);
+        // clang-format on
     });
     EXPECT_EQ(body_entries().size(), 12u);
 }
@@ -472,12 +477,20 @@ TEST(close_at_tolerance, compares_relative_to_both_values)
     double const inf = std::numeric_limits<double>::infinity();
     double const nan = std::numeric_limits<double>::quiet_NaN();
     row const rows[] = {
-        {100, 100.05, 0.1, true}, {100, 100.2, 0.1, false}, {0, 0, 0.1, true},  {0, 1e-300, 50, false},
-        {inf, inf, 0.1, true},    {inf, 1, 0.1, false},     {nan, nan, 0.1, false}, {-1, 1, 300, true},
+        {100, 100.05, 0.1, true},
+        {100, 100.2, 0.1, false},
+        {0, 0, 0.1, true},
+        {0, 1e-300, 50, false},
+        {inf, inf, 0.1, true},
+        {inf, 1, 0.1, false},
+        {nan, nan, 0.1, false},
+        {-1, 1, 300, true},
         // Exactly on the tolerance, in values that binary floating point
         // holds exactly: the difference is 50% of the smaller value, on
         // either side, and 200% of both.
-        {2, 3, 50, true},         {3, 2, 50, true},         {-1, 1, 200, true},
+        {2, 3, 50, true},
+        {3, 2, 50, true},
+        {-1, 1, 200, true},
     };
     for (row const& r : rows)
         EXPECT_EQ(close_at_tolerance(r.l, r.r, r.percent), r.close) << r.l << " " << r.r;
@@ -623,8 +636,7 @@ TEST(print_log_value, values_users_compare)
         {"pair", printed(std::make_pair(1, 2)), "(1, 2)"},
         {"pair, hexadecimal first", printed(std::make_pair('\1', 255)), "(0x1, 255)"},
         {"tuple", printed(std::make_tuple(1, 2, 3)), "(1, 2, 3)"},
-        {"tuple of strings and vectors", printed(std::make_tuple(std::string("s"), std::vector<int>{1})),
-         "(s, {1})"},
+        {"tuple of strings and vectors", printed(std::make_tuple(std::string("s"), std::vector<int>{1})), "(s, {1})"},
         {"empty tuple", printed(std::tuple<>()), "()"},
         {"optional", printed(std::optional<int>(5)), "5"},
         {"empty optional", printed(std::optional<int>()), "nullopt"},
@@ -714,6 +726,8 @@ TEST(argument_texts, are_the_arguments_as_written)
         char const* list;
         std::size_t count;
         strings texts;
+        // The lists stay as written: the texts are the arguments as written.
+        // clang-format off
     } const rows[] = {
         {QUORT_TEST_LIST_TEXT(('\n')), 1, {"'\\n'"}},
         {QUORT_TEST_LIST_TEXT(("say \"hi\", ok")), 1, {"\"say \\\"hi\\\", ok\""}},
@@ -731,6 +745,7 @@ TEST(argument_texts, are_the_arguments_as_written)
         {QUORT_TEST_LIST_TEXT((a[1, 2], {3, 4}, [](int i, int j) { return i, j; })), 3,
          {"a[1, 2]", "{3, 4}", "[](int i, int j) { return i, j; }"}},
     };
+    // clang-format on
     for (row const& r : rows)
         EXPECT_EQ(argument_texts(r.list, r.list, r.count), r.texts) << r.list;
 }

@@ -126,7 +126,7 @@ TEST_F(UnitTestLog, RunFrameIsWrittenAtEveryThreshold)
 TEST_F(UnitTestLog, UnitEventsNeedTestSuiteLevelOrLower)
 {
     test_suite& ts = *new test_suite("s");
-    log_level const levels[] = {ll_success, ll_test_suite, ll_message, ll_warning, ll_error,
+    log_level const levels[] = {ll_success,       ll_test_suite,   ll_message,     ll_warning, ll_error,
                                 ll_cpp_exception, ll_system_error, ll_fatal_error, ll_nothing};
     for (log_level lev : levels) {
         m_out.str("");
@@ -260,9 +260,8 @@ TEST_F(UnitTestLog, BackslashesInFileNamesBecomeSlashes)
     unit_test_log.set_format(of_xml);
     unit_test_log << log::begin() << log::file("a\\b\\c") << log::line(5) << log::checkpoint("cp");
     unit_test_log(ll_message) << "m";
-    run_in_test_case("c", [] {
-        unit_test_log.exception_caught(execution_exception(execution_exception::ec_cpp_exception, "e"));
-    });
+    run_in_test_case(
+        "c", [] { unit_test_log.exception_caught(execution_exception(execution_exception::ec_cpp_exception, "e")); });
     EXPECT_EQ("<Message file=\"a/b/c\" line=\"5\">m</Message>"
               "<Exception name=\"c\">e<LastCheckpoint file=\"a/b/c\" line=\"5\">cp</LastCheckpoint></Exception>",
               m_out.str());
@@ -286,8 +285,7 @@ TEST_F(UnitTestLog, CollectorFinishesTheEntryOnceAtTheEndOfTheExpression)
 TEST_F(UnitTestLog, BeginFinishesAnOpenEntry)
 {
     unit_test_log.set_threshold_level(ll_message);
-    unit_test_log << log::begin() << ll_message << "first" << log::begin() << ll_message << "second"
-                  << log::begin();
+    unit_test_log << log::begin() << ll_message << "first" << log::begin() << ll_message << "second" << log::begin();
     EXPECT_EQ("first\nsecond\n", m_out.str());
 }
 
@@ -331,7 +329,8 @@ TEST_F(UnitTestLog, LevelsWithoutAnEntryKindWriteNothing)
     log_level const kindless[] = {ll_test_suite, ll_nothing};
     for (log_level lev : kindless) {
         unit_test_log << log::begin() << log::file("f.cpp") << log::line(1);
-        unit_test_log(lev) << "a" << "b";
+        unit_test_log(lev) << "a"
+                           << "b";
         unit_test_log << log::begin() << lev << "c";
         unit_test_log.set_threshold_level(ll_nothing); // ignored: the entry is open
         unit_test_log << log::end();
@@ -356,7 +355,8 @@ TEST_F(UnitTestLog, TestAbortedWritesAMessageEntry)
     unit_test_log.test_aborted();
     std::smatch m;
     std::string const out = m_out.str();
-    ASSERT_TRUE(std::regex_match(out, m, std::regex("<Message file=\"([^\"]*)\" line=\"([0-9]+)\">Test is aborted</Message>")))
+    ASSERT_TRUE(
+        std::regex_match(out, m, std::regex("<Message file=\"([^\"]*)\" line=\"([0-9]+)\">Test is aborted</Message>")))
         << out;
     EXPECT_EQ("test/impl/unit_test_log", m[1].str());
     EXPECT_NE("0", m[2].str());

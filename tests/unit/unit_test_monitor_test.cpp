@@ -38,7 +38,8 @@ row const rows[] = {
     {"returns", &returns, 0, unit_test_monitor_t::mr_ok, nullptr},
     {"standard exception", &throws_standard, 0, unit_test_monitor_t::mr_error, "exception(205)"},
     {"time-out", &quort_tests::spin_forever, 1, unit_test_monitor_t::mr_timeout, "exception(215)"},
-    {"memory access violation", &quort_tests::write_through_null, 0, unit_test_monitor_t::mr_fatal_error, "exception(225)"},
+    {"memory access violation", &quort_tests::write_through_null, 0, unit_test_monitor_t::mr_fatal_error,
+     "exception(225)"},
     {"code 0", &throws_code_0, 0, unit_test_monitor_t::mr_ok, "exception(0)"},
     {"code 220", &throws_code_220, 0, unit_test_monitor_t::mr_fatal_error, "exception(220)"},
 };
@@ -110,7 +111,11 @@ private:
 void build_probe(bool fails = false) { ut_detail::defer_teardown(new teardown_probe(fails)); }
 
 void builds_and_returns() { build_probe(); }
-void builds_two() { build_probe(); build_probe(); }
+void builds_two()
+{
+    build_probe();
+    build_probe();
+}
 void builds_and_throws()
 {
     build_probe();
@@ -134,9 +139,13 @@ teardown_row const teardown_rows[] = {
     {"returns", &builds_and_returns, unit_test_monitor_t::mr_ok, {"torn down"}},
     {"builds two", &builds_two, unit_test_monitor_t::mr_ok, {"torn down", "torn down"}},
     {"throws", &builds_and_throws, unit_test_monitor_t::mr_error, {"exception(205)", "aborted(driver)", "torn down"}},
-    {"jumps out on a signal", &builds_and_divides_by_zero, unit_test_monitor_t::mr_system_error,
+    {"jumps out on a signal",
+     &builds_and_divides_by_zero,
+     unit_test_monitor_t::mr_system_error,
      {"exception(210)", "aborted(driver)", "torn down"}},
-    {"tear-down throws", &builds_a_failing_teardown, unit_test_monitor_t::mr_error,
+    {"tear-down throws",
+     &builds_a_failing_teardown,
+     unit_test_monitor_t::mr_error,
      {"torn down", "exception(205)", "aborted(driver)"}},
     {"no body", nullptr, unit_test_monitor_t::mr_error, {"exception(200)", "aborted(driver)"}},
 };

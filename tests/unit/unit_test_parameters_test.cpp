@@ -19,13 +19,12 @@ namespace rc = quort::unit_test::runtime_config;
 using strings = std::vector<std::string>;
 
 char const* const all_variables[] = {
-    "QUORT_TEST_LOG_LEVEL",     "QUORT_TEST_RESULT_CODE",         "QUORT_TEST_REPORT_LEVEL",
-    "QUORT_TESTS_TO_RUN",       "QUORT_TEST_SAVE_PATTERN",        "QUORT_TEST_BUILD_INFO",
-    "QUORT_TEST_SHOW_PROGRESS", "QUORT_TEST_CATCH_SYSTEM_ERRORS", "QUORT_TEST_REPORT_FORMAT",
-    "QUORT_TEST_LOG_FORMAT",    "QUORT_TEST_OUTPUT_FORMAT",       "QUORT_TEST_DETECT_MEMORY_LEAK",
-    "QUORT_TEST_RANDOM",        "QUORT_TEST_FILTER",              "QUORT_TEST_LIST_TESTS",
-    "TEST_TOTAL_SHARDS",        "TEST_SHARD_INDEX",               "TEST_SHARD_STATUS_FILE",
-    "QUORT_TEST_JUNIT",         "QUORT_TEST_COLOR_OUTPUT",        "XML_OUTPUT_FILE",
+    "QUORT_TEST_LOG_LEVEL",     "QUORT_TEST_RESULT_CODE", "QUORT_TEST_REPORT_LEVEL",  "QUORT_TESTS_TO_RUN",
+    "QUORT_TEST_SAVE_PATTERN",  "QUORT_TEST_BUILD_INFO",  "QUORT_TEST_SHOW_PROGRESS", "QUORT_TEST_CATCH_SYSTEM_ERRORS",
+    "QUORT_TEST_REPORT_FORMAT", "QUORT_TEST_LOG_FORMAT",  "QUORT_TEST_OUTPUT_FORMAT", "QUORT_TEST_DETECT_MEMORY_LEAK",
+    "QUORT_TEST_RANDOM",        "QUORT_TEST_FILTER",      "QUORT_TEST_LIST_TESTS",    "TEST_TOTAL_SHARDS",
+    "TEST_SHARD_INDEX",         "TEST_SHARD_STATUS_FILE", "QUORT_TEST_JUNIT",         "QUORT_TEST_COLOR_OUTPUT",
+    "XML_OUTPUT_FILE",
 };
 
 // Starts every test from an environment without the library's variables and
@@ -107,11 +106,11 @@ TEST(runtime_config_before_init, settings_read_zero)
     EXPECT_EXIT(
         {
             bool const zero = rc::log_level() == ll_success && rc::report_level() == rl_confirm &&
-                              rc::log_format() == of_clf && rc::report_format() == of_clf &&
-                              !rc::catch_sys_errors() && !rc::show_progress() && !rc::show_build_info() &&
-                              !rc::save_pattern() && !rc::no_result_code() && rc::test_to_run().is_empty() &&
-                              rc::random_seed() == 0u && rc::detect_memory_leak() == 0 &&
-                              rc::junit_file().is_empty() && rc::color_output() == co_auto;
+                              rc::log_format() == of_clf && rc::report_format() == of_clf && !rc::catch_sys_errors() &&
+                              !rc::show_progress() && !rc::show_build_info() && !rc::save_pattern() &&
+                              !rc::no_result_code() && rc::test_to_run().is_empty() && rc::random_seed() == 0u &&
+                              rc::detect_memory_leak() == 0 && rc::junit_file().is_empty() &&
+                              rc::color_output() == co_auto;
             std::fputs(zero ? "zero" : "not zero", stderr);
             std::exit(0);
         },
@@ -228,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         retrieval_case{{"prog"}, "error", ll_error, {"prog"}},
         retrieval_case{{"prog", "other"}, "", ll_invalid, {"prog", "other"}},
         // first occurrence consumed, the second left for the program
-        retrieval_case{{"prog", "--log_level=message", "--log_level=error"},
-                       nullptr, ll_message, {"prog", "--log_level=error"}},
+        retrieval_case{
+            {"prog", "--log_level=message", "--log_level=error"}, nullptr, ll_message, {"prog", "--log_level=error"}},
         // not name=value: left alone
         retrieval_case{{"prog", "--log_level"}, "error", ll_error, {"prog", "--log_level"}},
         retrieval_case{{"prog", "--log_level", "warning"}, nullptr, ll_invalid, {"prog", "--log_level", "warning"}},
@@ -261,16 +260,16 @@ TEST_P(log_level_words, match_case_insensitively)
     EXPECT_EQ(rc::log_level(), GetParam().expected) << GetParam().word;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    words, log_level_words,
-    ::testing::Values(level_case{"all", ll_success}, level_case{"ALL", ll_success}, level_case{"All", ll_success},
-                      level_case{"success", ll_success}, level_case{"test_suite", ll_test_suite},
-                      level_case{"Message", ll_message}, level_case{"warning", ll_warning},
-                      level_case{"ERROR", ll_error}, level_case{"cpp_exception", ll_cpp_exception},
-                      level_case{"system_error", ll_system_error}, level_case{"fatal_error", ll_fatal_error},
-                      level_case{"nothing", ll_nothing}, level_case{"al", ll_invalid},
-                      level_case{"alll", ll_invalid}, level_case{"fatal error", ll_invalid},
-                      level_case{"bogus", ll_invalid}));
+INSTANTIATE_TEST_SUITE_P(words, log_level_words,
+                         ::testing::Values(level_case{"all", ll_success}, level_case{"ALL", ll_success},
+                                           level_case{"All", ll_success}, level_case{"success", ll_success},
+                                           level_case{"test_suite", ll_test_suite}, level_case{"Message", ll_message},
+                                           level_case{"warning", ll_warning}, level_case{"ERROR", ll_error},
+                                           level_case{"cpp_exception", ll_cpp_exception},
+                                           level_case{"system_error", ll_system_error},
+                                           level_case{"fatal_error", ll_fatal_error}, level_case{"nothing", ll_nothing},
+                                           level_case{"al", ll_invalid}, level_case{"alll", ll_invalid},
+                                           level_case{"fatal error", ll_invalid}, level_case{"bogus", ll_invalid}));
 
 struct report_case {
     char const* word;
@@ -333,26 +332,25 @@ TEST_P(flags, words_are_exact_and_case_sensitive)
     EXPECT_EQ(GetParam().setting(), GetParam().expected) << GetParam().argument;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    words, flags,
-    ::testing::Values(flag_case{"--show_progress=yes", rc::show_progress, true},
-                      flag_case{"--show_progress=YES", rc::show_progress, false},
-                      flag_case{"--show_progress=Yes", rc::show_progress, false},
-                      flag_case{"--show_progress=yess", rc::show_progress, false},
-                      flag_case{"--show_progress=", rc::show_progress, false},
-                      flag_case{"--save_pattern=yes", rc::save_pattern, true},
-                      flag_case{"--save_pattern=no", rc::save_pattern, false},
-                      flag_case{"--build_info=yes", rc::show_build_info, true},
-                      flag_case{"--build_info=ye", rc::show_build_info, false},
-                      flag_case{"--catch_system_errors=no", rc::catch_sys_errors, false},
-                      flag_case{"--catch_system_errors=No", rc::catch_sys_errors, true},
-                      flag_case{"--catch_system_errors=NO", rc::catch_sys_errors, true},
-                      flag_case{"--catch_system_errors=", rc::catch_sys_errors, true},
-                      flag_case{"--catch_system_errors=yes", rc::catch_sys_errors, true},
-                      flag_case{"--result_code=no", rc::no_result_code, true},
-                      flag_case{"--result_code=No", rc::no_result_code, false},
-                      flag_case{"--result_code=0", rc::no_result_code, false},
-                      flag_case{"--result_code=yes", rc::no_result_code, false}));
+INSTANTIATE_TEST_SUITE_P(words, flags,
+                         ::testing::Values(flag_case{"--show_progress=yes", rc::show_progress, true},
+                                           flag_case{"--show_progress=YES", rc::show_progress, false},
+                                           flag_case{"--show_progress=Yes", rc::show_progress, false},
+                                           flag_case{"--show_progress=yess", rc::show_progress, false},
+                                           flag_case{"--show_progress=", rc::show_progress, false},
+                                           flag_case{"--save_pattern=yes", rc::save_pattern, true},
+                                           flag_case{"--save_pattern=no", rc::save_pattern, false},
+                                           flag_case{"--build_info=yes", rc::show_build_info, true},
+                                           flag_case{"--build_info=ye", rc::show_build_info, false},
+                                           flag_case{"--catch_system_errors=no", rc::catch_sys_errors, false},
+                                           flag_case{"--catch_system_errors=No", rc::catch_sys_errors, true},
+                                           flag_case{"--catch_system_errors=NO", rc::catch_sys_errors, true},
+                                           flag_case{"--catch_system_errors=", rc::catch_sys_errors, true},
+                                           flag_case{"--catch_system_errors=yes", rc::catch_sys_errors, true},
+                                           flag_case{"--result_code=no", rc::no_result_code, true},
+                                           flag_case{"--result_code=No", rc::no_result_code, false},
+                                           flag_case{"--result_code=0", rc::no_result_code, false},
+                                           flag_case{"--result_code=yes", rc::no_result_code, false}));
 
 // Bazel's variable names the file only when neither the option nor the
 // library's own variable does.
@@ -478,10 +476,9 @@ TEST_P(memory_leaks, are_read_as_signed_32_bit_numbers)
 
 INSTANTIATE_TEST_SUITE_P(values, memory_leaks,
                          ::testing::Values(leak_case{"-5", -5}, leak_case{"12", 12}, leak_case{"", 1},
-                                           leak_case{"0", 0}, leak_case{"-", 0},
-                                           leak_case{"2147483647", 2147483647},
-                                           leak_case{"2147483648", -2147483647L - 1},
-                                           leak_case{"4294967306", 10}, leak_case{"1a", 59}));
+                                           leak_case{"0", 0}, leak_case{"-", 0}, leak_case{"2147483647", 2147483647},
+                                           leak_case{"2147483648", -2147483647L - 1}, leak_case{"4294967306", 10},
+                                           leak_case{"1a", 59}));
 
 TEST_F(runtime_config_test, test_to_run_points_into_its_source)
 {

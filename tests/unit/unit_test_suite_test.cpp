@@ -278,8 +278,8 @@ TEST(traverse_test_tree, seed_77_gives_a_fixed_order)
     test_suite const* S = six_cases();
     with_random_order([&] {
         std::srand(77);
-        EXPECT_EQ(traversal_of(*S), (std::vector<std::string>{"start shuffled", "c1", "c5", "c4", "c0", "c2", "c3",
-                                                               "finish shuffled"}));
+        EXPECT_EQ(traversal_of(*S),
+                  (std::vector<std::string>{"start shuffled", "c1", "c5", "c4", "c0", "c2", "c3", "finish shuffled"}));
     });
 }
 
@@ -313,6 +313,6 @@ TEST(traverse_test_tree, the_suite_itself_is_never_reordered)
         std::srand(77);
         traversal_of(*S);
     });
-    EXPECT_EQ(traversal_of(*S), (std::vector<std::string>{"start shuffled", "c0", "c1", "c2", "c3", "c4", "c5",
-                                                           "finish shuffled"}));
+    EXPECT_EQ(traversal_of(*S),
+              (std::vector<std::string>{"start shuffled", "c0", "c1", "c2", "c3", "c4", "c5", "finish shuffled"}));
 }

@@ -70,7 +70,10 @@ inline bool operator==(basic_cstring<CharT> x, basic_cstring<CharT> y)
 }
 
 template <typename CharT>
-inline bool operator!=(basic_cstring<CharT> x, basic_cstring<CharT> y) { return !(x == y); }
+inline bool operator!=(basic_cstring<CharT> x, basic_cstring<CharT> y)
+{
+    return !(x == y);
+}
 
 template <typename CharT>
 inline bool operator==(basic_cstring<CharT> x, typename basic_cstring<CharT>::std_string const& y)
@@ -83,9 +86,15 @@ inline bool operator==(typename basic_cstring<CharT>::std_string const& x, basic
     return basic_cstring<CharT>(x) == y;
 }
 template <typename CharT>
-inline bool operator!=(basic_cstring<CharT> x, typename basic_cstring<CharT>::std_string const& y) { return !(x == y); }
+inline bool operator!=(basic_cstring<CharT> x, typename basic_cstring<CharT>::std_string const& y)
+{
+    return !(x == y);
+}
 template <typename CharT>
-inline bool operator!=(typename basic_cstring<CharT>::std_string const& x, basic_cstring<CharT> y) { return !(x == y); }
+inline bool operator!=(typename basic_cstring<CharT>::std_string const& x, basic_cstring<CharT> y)
+{
+    return !(x == y);
+}
 
 inline bool operator==(const_string x, char const* y) { return x == const_string(y); }
 inline bool operator!=(const_string x, char const* y) { return !(x == const_string(y)); }

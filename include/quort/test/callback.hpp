@@ -23,8 +23,7 @@ public:
     template <typename F,
               typename = typename std::enable_if<!std::is_same<typename std::decay<F>::type, callback0>::value>::type>
     callback0(F&& f) : callback0(adopt(), make_impl(std::forward<F>(f)))
-    {
-    }
+    {}
 
     callback0(callback0 const& other);
     callback0& operator=(callback0 const& other);

@@ -10,10 +10,8 @@ namespace quort {
 // Thrown by lexical_cast when a text is not a whole value of the target type.
 class bad_lexical_cast : public std::bad_cast {
 public:
-    bad_lexical_cast(std::type_info const& source, std::type_info const& target)
-        : m_source(&source), m_target(&target)
-    {
-    }
+    bad_lexical_cast(std::type_info const& source, std::type_info const& target) : m_source(&source), m_target(&target)
+    {}
     ~bad_lexical_cast() override;
     char const* what() const noexcept override;
 

@@ -38,35 +38,35 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 // so that the decorators, if any, end in a comma (allowed in a braced list)
 // and a macro given no decorator still has an argument for its "...".
 
-#define QUORT_REG_CASE_(name, F, ...)                                                                                 \
-    namespace {                                                                                                       \
-    struct name : public F {                                                                                          \
-        void quort_test_body();                                                                                       \
-    };                                                                                                                \
-    }                                                                                                                 \
-    static ::quort::unit_test::ut_detail::auto_case_registrar const QUORT_REG_CAT_(quort_case_registrar_, name)(     \
-        #name, ::quort::unit_test::ut_detail::case_body<struct name>(), {__VA_ARGS__});                               \
+#define QUORT_REG_CASE_(name, F, ...)                                                                                  \
+    namespace {                                                                                                        \
+    struct name : public F {                                                                                           \
+        void quort_test_body();                                                                                        \
+    };                                                                                                                 \
+    }                                                                                                                  \
+    static ::quort::unit_test::ut_detail::auto_case_registrar const QUORT_REG_CAT_(quort_case_registrar_, name)(       \
+        #name, ::quort::unit_test::ut_detail::case_body<struct name>(), {__VA_ARGS__});                                \
     void name::quort_test_body()
 
-#define QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_(macro, name, F)                                                   \
-    static_assert(::std::is_default_constructible<F>::value,                                                          \
-                  macro "(" #name ", " #F "): the fixture " #F " is not default-constructible; every test case "      \
-                  "builds a fresh one")
+#define QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_(macro, name, F)                                                    \
+    static_assert(::std::is_default_constructible<F>::value,                                                           \
+                  macro "(" #name ", " #F "): the fixture " #F " is not default-constructible; every test case "       \
+                        "builds a fresh one")
 
 #define QUORT_REG_AUTO_TEST_CASE_I_(name, ...) QUORT_REG_CASE_(name, quort_auto_test_case_fixture, __VA_ARGS__)
 
-#define QUORT_REG_FIXTURE_TEST_CASE_I_(name, F, ...)                                                                  \
-    QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_("QUORT_FIXTURE_TEST_CASE", name, F);                                  \
+#define QUORT_REG_FIXTURE_TEST_CASE_I_(name, F, ...)                                                                   \
+    QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_("QUORT_FIXTURE_TEST_CASE", name, F);                                   \
     QUORT_REG_CASE_(name, F, __VA_ARGS__)
 
-#define QUORT_REG_AUTO_TEST_SUITE_I_(name, ...)                                                                       \
-    namespace name {                                                                                                  \
-    static ::quort::unit_test::ut_detail::auto_suite_opener const QUORT_REG_CAT_(quort_suite_opener_, __LINE__)(      \
-        #name, {__VA_ARGS__});
+#define QUORT_REG_AUTO_TEST_SUITE_I_(name, ...)                                                                        \
+    namespace name {                                                                                                   \
+    static ::quort::unit_test::ut_detail::auto_suite_opener const QUORT_REG_CAT_(quort_suite_opener_,                  \
+                                                                                 __LINE__)(#name, {__VA_ARGS__});
 
-#define QUORT_REG_FIXTURE_TEST_SUITE_I_(name, F, ...)                                                                 \
-    QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_("QUORT_FIXTURE_TEST_SUITE", name, F);                                 \
-    QUORT_REG_AUTO_TEST_SUITE_I_(name, __VA_ARGS__)                                                                   \
+#define QUORT_REG_FIXTURE_TEST_SUITE_I_(name, F, ...)                                                                  \
+    QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_("QUORT_FIXTURE_TEST_SUITE", name, F);                                  \
+    QUORT_REG_AUTO_TEST_SUITE_I_(name, __VA_ARGS__)                                                                    \
     using quort_auto_test_case_fixture = F;
 
 // QUORT_AUTO_TEST_CASE(name, decorators...) { body }
@@ -79,24 +79,24 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 // that names no fixture of its own gets a fresh one of this fixture.
 #define QUORT_FIXTURE_TEST_SUITE(...) QUORT_REG_FIXTURE_TEST_SUITE_I_(__VA_ARGS__, )
 
-#define QUORT_AUTO_TEST_SUITE_END()                                                                                   \
-    static ::quort::unit_test::ut_detail::auto_suite_closer const QUORT_REG_CAT_(quort_suite_closer_, __LINE__);     \
+#define QUORT_AUTO_TEST_SUITE_END()                                                                                    \
+    static ::quort::unit_test::ut_detail::auto_suite_closer const QUORT_REG_CAT_(quort_suite_closer_, __LINE__);       \
     }
 
 // QUORT_GLOBAL_FIXTURE(type); built before the first test case runs and
 // destroyed after the last, in declaration order and the reverse.
-#define QUORT_GLOBAL_FIXTURE(...)                                                                                     \
-    static_assert(::std::is_default_constructible<__VA_ARGS__>::value,                                                \
-                  "QUORT_GLOBAL_FIXTURE(" #__VA_ARGS__ "): the fixture is not default-constructible");                \
-    static ::quort::unit_test::ut_detail::global_fixture_t<__VA_ARGS__> QUORT_REG_CAT_(quort_global_fixture_,         \
+#define QUORT_GLOBAL_FIXTURE(...)                                                                                      \
+    static_assert(::std::is_default_constructible<__VA_ARGS__>::value,                                                 \
+                  "QUORT_GLOBAL_FIXTURE(" #__VA_ARGS__ "): the fixture is not default-constructible");                 \
+    static ::quort::unit_test::ut_detail::global_fixture_t<__VA_ARGS__> QUORT_REG_CAT_(quort_global_fixture_,          \
                                                                                        __LINE__)(#__VA_ARGS__)
 
 // Helpers for trees built by hand in init_unit_test_suite:
 // QUORT_TEST_CASE(function) is a new test case named after the function as
 // written (QUORT_TEST_CASE(&parse_config) is named "parse_config");
 // QUORT_TEST_SUITE(name) is a new suite with that name.
-#define QUORT_TEST_CASE(function)                                                                                     \
-    ::quort::unit_test::ut_detail::make_test_case(                                                                    \
+#define QUORT_TEST_CASE(function)                                                                                      \
+    ::quort::unit_test::ut_detail::make_test_case(                                                                     \
         ::quort::unit_test::callback0<::quort::unit_test::ut_detail::unused>(function), #function)
 #define QUORT_TEST_SUITE(name) (new ::quort::unit_test::test_suite(name))
 

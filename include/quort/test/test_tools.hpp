@@ -19,83 +19,80 @@
 #define QUORT_TT_STRINGIZE_(x) QUORT_TT_STRINGIZE_I_(x)
 #define QUORT_TT_LEVEL_(TL) ::quort::test_tools::tt_detail::TL
 
-#define QUORT_TT_PRED_(P, P_TEXT, TL)                                                                                 \
+#define QUORT_TT_PRED_(P, P_TEXT, TL)                                                                                  \
     ::quort::test_tools::tt_detail::check_pred((P), P_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
 // The message is composed only when the entry is written (or recorded, for
 // a checkpoint).
-#define QUORT_TT_MESSAGE_(P, M, TL, CT)                                                                               \
-    do {                                                                                                              \
-        auto const& quort_tt_outcome_ = (P);                                                                          \
-        bool const quort_tt_passed_ = ::quort::test_tools::tt_detail::truth_of(quort_tt_outcome_);                    \
-        if (::quort::test_tools::tt_detail::CT == ::quort::test_tools::tt_detail::ct_pred_msg && quort_tt_passed_ &&  \
-            ::quort::test_tools::tt_detail::pass_quietly(__FILE__, __LINE__))                                         \
-            break;                                                                                                    \
-        ::quort::wrap_stringstream quort_tt_descr_;                                                                   \
-        if (::quort::test_tools::tt_detail::entry_written(quort_tt_passed_, QUORT_TT_LEVEL_(TL),                      \
-                                                          ::quort::test_tools::tt_detail::CT))                        \
-            quort_tt_descr_ << M;                                                                                     \
-        ::quort::test_tools::tt_detail::check_impl(                                                                   \
-            ::quort::test_tools::tt_detail::outcome_of(quort_tt_outcome_, quort_tt_passed_), quort_tt_descr_,         \
-            __FILE__, __LINE__, QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);                          \
+#define QUORT_TT_MESSAGE_(P, M, TL, CT)                                                                                \
+    do {                                                                                                               \
+        auto const& quort_tt_outcome_ = (P);                                                                           \
+        bool const quort_tt_passed_ = ::quort::test_tools::tt_detail::truth_of(quort_tt_outcome_);                     \
+        if (::quort::test_tools::tt_detail::CT == ::quort::test_tools::tt_detail::ct_pred_msg && quort_tt_passed_ &&   \
+            ::quort::test_tools::tt_detail::pass_quietly(__FILE__, __LINE__))                                          \
+            break;                                                                                                     \
+        ::quort::wrap_stringstream quort_tt_descr_;                                                                    \
+        if (::quort::test_tools::tt_detail::entry_written(quort_tt_passed_, QUORT_TT_LEVEL_(TL),                       \
+                                                          ::quort::test_tools::tt_detail::CT))                         \
+            quort_tt_descr_ << M;                                                                                      \
+        ::quort::test_tools::tt_detail::check_impl(                                                                    \
+            ::quort::test_tools::tt_detail::outcome_of(quort_tt_outcome_, quort_tt_passed_), quort_tt_descr_,          \
+            __FILE__, __LINE__, QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);                           \
     } while (false)
 
-#define QUORT_TT_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                                     \
+#define QUORT_TT_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                                      \
     ::quort::test_tools::tt_detail::check_equal((L), (R), L_TEXT, R_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_CLOSE_(L, R, T, L_TEXT, R_TEXT, T_TEXT, TL)                                                          \
-    ::quort::test_tools::tt_detail::check_close((L), (R), (T), L_TEXT, R_TEXT, T_TEXT, __FILE__, __LINE__,            \
+#define QUORT_TT_CLOSE_(L, R, T, L_TEXT, R_TEXT, T_TEXT, TL)                                                           \
+    ::quort::test_tools::tt_detail::check_close((L), (R), (T), L_TEXT, R_TEXT, T_TEXT, __FILE__, __LINE__,             \
                                                 QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_SMALL_(V, T, V_TEXT, T_TEXT, TL)                                                                     \
+#define QUORT_TT_SMALL_(V, T, V_TEXT, T_TEXT, TL)                                                                      \
     ::quort::test_tools::tt_detail::check_small((V), (T), V_TEXT, T_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
 // The argument list's text as written keeps macros in it as they read; its
 // expansion serves when a macro in it stands for several arguments.
-#define QUORT_TT_PREDICATE_(F, ARGS, F_TEXT, ARGS_TEXT, TL)                                                           \
-    ::quort::test_tools::tt_detail::check_pred_args(                                                                  \
-        [&](auto&&... quort_tt_args_) -> decltype(auto) {                                                             \
-            return F(static_cast<decltype(quort_tt_args_)&&>(quort_tt_args_)...);                                     \
-        },                                                                                                            \
-        ::quort::test_tools::tt_detail::forward_arguments ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_STRINGIZE_(ARGS),         \
-        __FILE__, __LINE__,                                                                                           \
-        QUORT_TT_LEVEL_(TL))
+#define QUORT_TT_PREDICATE_(F, ARGS, F_TEXT, ARGS_TEXT, TL)                                                            \
+    ::quort::test_tools::tt_detail::check_pred_args(                                                                   \
+        [&](auto&&... quort_tt_args_) -> decltype(auto) {                                                              \
+            return F(static_cast<decltype(quort_tt_args_)&&>(quort_tt_args_)...);                                      \
+        },                                                                                                             \
+        ::quort::test_tools::tt_detail::forward_arguments ARGS, F_TEXT, ARGS_TEXT, QUORT_TT_STRINGIZE_(ARGS),          \
+        __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                           \
-    ::quort::test_tools::tt_detail::check_equal_collections((B1), (E1), (B2), (E2), B1_TEXT, E1_TEXT, B2_TEXT,       \
-                                                            E2_TEXT,                                                 \
-                                                            __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
+#define QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                            \
+    ::quort::test_tools::tt_detail::check_equal_collections((B1), (E1), (B2), (E2), B1_TEXT, E1_TEXT, B2_TEXT,         \
+                                                            E2_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_BITWISE_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                             \
-    ::quort::test_tools::tt_detail::check_bitwise_equal((L), (R), L_TEXT, R_TEXT, __FILE__, __LINE__,                 \
+#define QUORT_TT_BITWISE_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                              \
+    ::quort::test_tools::tt_detail::check_bitwise_equal((L), (R), L_TEXT, R_TEXT, __FILE__, __LINE__,                  \
                                                         QUORT_TT_LEVEL_(TL))
 
-#define QUORT_TT_THROW_(S, E, S_TEXT, E_TEXT, TL)                                                                     \
-    do {                                                                                                              \
-        bool quort_tt_thrown_ = false;                                                                                \
-        try {                                                                                                         \
-            S;                                                                                                        \
-        } catch (E const&) {                                                                                          \
-            quort_tt_thrown_ = true;                                                                                  \
-        }                                                                                                             \
-        ::quort::test_tools::tt_detail::check_pred(quort_tt_thrown_, S_TEXT " throws " E_TEXT, __FILE__,              \
-                                                   __LINE__,                                                         \
-                                                   QUORT_TT_LEVEL_(TL));                                              \
+#define QUORT_TT_THROW_(S, E, S_TEXT, E_TEXT, TL)                                                                      \
+    do {                                                                                                               \
+        bool quort_tt_thrown_ = false;                                                                                 \
+        try {                                                                                                          \
+            S;                                                                                                         \
+        } catch (E const&) {                                                                                           \
+            quort_tt_thrown_ = true;                                                                                   \
+        }                                                                                                              \
+        ::quort::test_tools::tt_detail::check_pred(quort_tt_thrown_, S_TEXT " throws " E_TEXT, __FILE__, __LINE__,     \
+                                                   QUORT_TT_LEVEL_(TL));                                               \
     } while (false)
 
 // An aborted critical check inside the statement keeps unwinding the test.
-#define QUORT_TT_NO_THROW_(S, S_TEXT, TL)                                                                             \
-    do {                                                                                                              \
-        ::std::exception_ptr quort_tt_escaped_;                                                                       \
-        try {                                                                                                         \
-            S;                                                                                                        \
-        } catch (::quort::execution_aborted const&) {                                                                 \
-            throw;                                                                                                    \
-        } catch (...) {                                                                                               \
-            quort_tt_escaped_ = ::std::current_exception();                                                           \
-        }                                                                                                             \
-        ::quort::test_tools::tt_detail::check_no_throw(quort_tt_escaped_, S_TEXT " throws nothing", __FILE__,         \
-                                                       __LINE__, QUORT_TT_LEVEL_(TL));                                \
+#define QUORT_TT_NO_THROW_(S, S_TEXT, TL)                                                                              \
+    do {                                                                                                               \
+        ::std::exception_ptr quort_tt_escaped_;                                                                        \
+        try {                                                                                                          \
+            S;                                                                                                         \
+        } catch (::quort::execution_aborted const&) {                                                                  \
+            throw;                                                                                                     \
+        } catch (...) {                                                                                                \
+            quort_tt_escaped_ = ::std::current_exception();                                                            \
+        }                                                                                                              \
+        ::quort::test_tools::tt_detail::check_no_throw(quort_tt_escaped_, S_TEXT " throws nothing", __FILE__,          \
+                                                       __LINE__, QUORT_TT_LEVEL_(TL));                                 \
     } while (false)
 
 #define QUORT_WARN(P) QUORT_TT_PRED_(P, #P, tl_warn)
@@ -122,11 +119,11 @@
 #define QUORT_CHECK_PREDICATE(F, ARGS) QUORT_TT_PREDICATE_(F, ARGS, #F, #ARGS, tl_check)
 #define QUORT_REQUIRE_PREDICATE(F, ARGS) QUORT_TT_PREDICATE_(F, ARGS, #F, #ARGS, tl_require)
 
-#define QUORT_WARN_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                        \
+#define QUORT_WARN_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                                   \
     QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_warn)
-#define QUORT_CHECK_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                        \
+#define QUORT_CHECK_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                                  \
     QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_check)
-#define QUORT_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                        \
+#define QUORT_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2)                                                                \
     QUORT_TT_EQUAL_COLLECTIONS_(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_require)
 
 #define QUORT_WARN_BITWISE_EQUAL(L, R) QUORT_TT_BITWISE_EQUAL_(L, R, #L, #R, tl_warn)
@@ -146,7 +143,6 @@
 #define QUORT_ERROR(M) QUORT_TT_MESSAGE_(false, M, tl_check, ct_pred_msg)
 #define QUORT_FAIL(M) QUORT_TT_MESSAGE_(false, M, tl_require, ct_pred_msg)
 
-#define QUORT_IS_DEFINED(SYM)                                                                                     \
-    ::quort::test_tools::tt_detail::is_defined_impl(#SYM, QUORT_TT_STRINGIZE_(::SYM))
+#define QUORT_IS_DEFINED(SYM) ::quort::test_tools::tt_detail::is_defined_impl(#SYM, QUORT_TT_STRINGIZE_(::SYM))
 
 #endif

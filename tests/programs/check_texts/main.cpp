@@ -32,7 +32,7 @@ bool none(std::vector<int> const& v) { return v.empty(); }
 bool greater(int x, int y) { return x > y; }
 bool is_blank(char const* s, int n, char c) { return *s == ' ' && n == 0 && c == ' '; }
 bool is_null(std::nullptr_t, std::size_t n) { return n == 0; }
-
+// clang-format off
 #define QUORT_CHECK_TEXTS_TWO_ONES 1, 1
 
 void predicate_args()
@@ -49,7 +49,7 @@ void predicate_args()
     QUORT_CHECK_PREDICATE(greater, (QUORT_CHECK_TEXTS_TWO_ONES));
     QUORT_CHECK_PREDICATE(is_null, (nullptr, std::array<int, 2>{}.size()));
 }
-
+// clang-format on
 void char_pointers()
 {
     unsigned char u1[] = "hi";
@@ -144,8 +144,9 @@ struct named_case {
 };
 
 named_case const cases[] = {
-    {"predicate_args", &predicate_args}, {"char_pointers", &char_pointers}, {"signed_chars", &signed_chars},
-    {"strings", &strings},               {"close_values", &close_values},   {"ranges", &ranges},
+    {"predicate_args", &predicate_args}, {"char_pointers", &char_pointers},
+    {"signed_chars", &signed_chars},     {"strings", &strings},
+    {"close_values", &close_values},     {"ranges", &ranges},
 };
 
 } // namespace

@@ -21,7 +21,10 @@ void stops() { QUORT_REQUIRE(s_one == 2); }
 void throws() { throw std::runtime_error("thrown"); }
 void passes() { QUORT_CHECK(s_one == 1); }
 
-test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
+test_case* make_case(char const* name, void (*body)())
+{
+    return new test_case(name, callback0<ut_detail::unused>(body));
+}
 
 } // namespace
 

@@ -23,7 +23,10 @@ void before() { QUORT_CHECK(!s_false); }
 
 void after() { QUORT_CHECK(!s_false); }
 
-test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
+test_case* make_case(char const* name, void (*body)())
+{
+    return new test_case(name, callback0<ut_detail::unused>(body));
+}
 
 test_suite* between(char const* name, void (*body)(), unsigned timeout)
 {

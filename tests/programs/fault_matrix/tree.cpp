@@ -50,9 +50,9 @@ void fault_in_nested_call()
     quort::execution_monitor inner;
     try {
         inner.execute(callback0<int>([] {
-            raise_fault(s_fault);
-            return 0;
-        }),
+                          raise_fault(s_fault);
+                          return 0;
+                      }),
                       true, time_limit_for(s_fault));
     } catch (quort::execution_exception const&) {
         QUORT_CHECK(same_fatal_actions(s_in_case, quort_tests::current_signal_state()));

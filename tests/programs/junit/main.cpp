@@ -71,7 +71,10 @@ void odd_texts()
     QUORT_MESSAGE("tab\tand line\nin a message\x01");
 }
 
-test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
+test_case* make_case(char const* name, void (*body)())
+{
+    return new test_case(name, callback0<ut_detail::unused>(body));
+}
 
 test_suite* pass()
 {
@@ -200,9 +203,9 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
         char const* name;
         test_suite* (*make)();
     };
-    mode const modes[] = {{"pass", &pass},         {"checks", &checks},   {"exception", &exception},
+    mode const modes[] = {{"pass", &pass},           {"checks", &checks},   {"exception", &exception},
                           {"violation", &violation}, {"timeout", &timeout}, {"expected", &expected},
-                          {"skipped", &skipped},   {"nested", &nested},   {"disabled", &disabled},
+                          {"skipped", &skipped},     {"nested", &nested},   {"disabled", &disabled},
                           {"names", &names}};
     for (mode const& m : modes)
         if (argc > 1 && std::strcmp(argv[1], m.name) == 0)

@@ -26,10 +26,7 @@ void throws_after_a_checkpoint()
 
 void never_runs() {}
 
-void crashes()
-{
-    std::raise(SIGSEGV);
-}
+void crashes() { std::raise(SIGSEGV); }
 
 } // namespace
 

@@ -28,14 +28,14 @@ void passing_check(int i)
 {
     int const one = s_one;
     switch (i % 8) {
-    case 0: QUORT_CHECK(one == 1); break;
-    case 1: QUORT_CHECK_EQUAL(one, 1); break;
-    case 2: QUORT_WARN(one == 1); break;
-    case 3: QUORT_REQUIRE(one == 1); break;
-    case 4: QUORT_CHECK_MESSAGE(one == 1, "one is " << one); break;
-    case 5: QUORT_CHECK_CLOSE(1.0 * one, 1.0, 0.001); break;
-    case 6: QUORT_CHECK_PREDICATE([](int v) { return v == 1; }, (one)); break;
-    default: QUORT_REQUIRE_EQUAL(one, 1); break;
+        case 0: QUORT_CHECK(one == 1); break;
+        case 1: QUORT_CHECK_EQUAL(one, 1); break;
+        case 2: QUORT_WARN(one == 1); break;
+        case 3: QUORT_REQUIRE(one == 1); break;
+        case 4: QUORT_CHECK_MESSAGE(one == 1, "one is " << one); break;
+        case 5: QUORT_CHECK_CLOSE(1.0 * one, 1.0, 0.001); break;
+        case 6: QUORT_CHECK_PREDICATE([](int v) { return v == 1; }, (one)); break;
+        default: QUORT_REQUIRE_EQUAL(one, 1); break;
     }
 }
 

@@ -23,8 +23,7 @@ class callback0_impl_t : public callback0_impl<R> {
 public:
     template <typename G>
     explicit callback0_impl_t(G&& f) : m_functor(std::forward<G>(f))
-    {
-    }
+    {}
 
     R invoke() override
     {

@@ -77,8 +77,8 @@ void check_pred(P const& p, char const* expr, char const* file, std::uint32_t li
 
 template <typename L, typename R>
 [[gnu::cold, gnu::noinline]] void report_equal(bool passed, L const& left, R const& right, char const* left_expr,
-                                              char const* right_expr, unit_test::const_string file,
-                                              std::uint32_t line, tool_level tl)
+                                               char const* right_expr, unit_test::const_string file, std::uint32_t line,
+                                               tool_level tl)
 {
     std::string const left_value = value_text(left);
     std::string const right_value = value_text(right);
@@ -88,8 +88,8 @@ template <typename L, typename R>
 }
 
 template <typename L, typename R>
-void check_equal(L const& left, R const& right, char const* left_expr, char const* right_expr,
-                 char const* file, std::uint32_t line, tool_level tl)
+void check_equal(L const& left, R const& right, char const* left_expr, char const* right_expr, char const* file,
+                 std::uint32_t line, tool_level tl)
 {
     bool const passed = equal_values(left, right);
     if (!passed || !pass_quietly(file, line))
@@ -109,9 +109,9 @@ std::string compared_text(V const& v)
 
 template <typename FPT, typename L, typename R, typename T>
 [[gnu::cold, gnu::noinline]] void report_close(bool passed, L const& left, R const& right, T const& tolerance,
-                                              char const* left_expr, char const* right_expr,
-                                              char const* tolerance_expr, unit_test::const_string file,
-                                              std::uint32_t line, tool_level tl)
+                                               char const* left_expr, char const* right_expr,
+                                               char const* tolerance_expr, unit_test::const_string file,
+                                               std::uint32_t line, tool_level tl)
 {
     std::string const left_value = compared_text<FPT>(left);
     std::string const right_value = compared_text<FPT>(right);
@@ -134,9 +134,9 @@ void check_close(L const& left, R const& right, T const& tolerance, char const* 
 }
 
 template <typename FPT, typename V, typename T>
-[[gnu::cold, gnu::noinline]] void report_small(bool passed, V const& value, T const& tolerance,
-                                              char const* value_expr, char const* tolerance_expr,
-                                              unit_test::const_string file, std::uint32_t line, tool_level tl)
+[[gnu::cold, gnu::noinline]] void report_small(bool passed, V const& value, T const& tolerance, char const* value_expr,
+                                               char const* tolerance_expr, unit_test::const_string file,
+                                               std::uint32_t line, tool_level tl)
 {
     std::string const value_value = compared_text<FPT>(value);
     std::string const tolerance_value = compared_text<FPT>(tolerance);
@@ -197,28 +197,24 @@ decltype(auto) call_with(F const& pred, argument_refs<A...> const& args, std::in
 }
 
 template <typename... A, std::size_t... I, std::size_t... J>
-[[gnu::cold, gnu::noinline]] void report_pred_args(predicate_result const& pr, argument_refs<A...> const& args,
-                                                  char const* pred_expr, char const* args_expr,
-                                                  char const* expanded_args_expr, unit_test::const_string file,
-                                                  std::uint32_t line, tool_level tl, std::index_sequence<I...>,
-                                                  std::index_sequence<J...>)
+[[gnu::cold, gnu::noinline]] void
+report_pred_args(predicate_result const& pr, argument_refs<A...> const& args, char const* pred_expr,
+                 char const* args_expr, char const* expanded_args_expr, unit_test::const_string file,
+                 std::uint32_t line, tool_level tl, std::index_sequence<I...>, std::index_sequence<J...>)
 {
-    [[maybe_unused]] std::vector<std::string> const exprs =
-        argument_texts(args_expr, expanded_args_expr, sizeof...(A));
+    [[maybe_unused]] std::vector<std::string> const exprs = argument_texts(args_expr, expanded_args_expr, sizeof...(A));
     // Expression and value texts alternate, as check_impl reads them; a
     // predicate without arguments leaves both unused.
     [[maybe_unused]] std::vector<std::string> texts(2 * sizeof...(A));
     ((texts[2 * I] = exprs[I], texts[2 * I + 1] = value_text(argument<I>(args))), ...);
     wrap_stringstream descr;
     descr << pred_expr;
-    check_impl(pr, descr, file, line, tl, ct_pred_args, static_cast<std::uint32_t>(sizeof...(A)),
-               texts[J].c_str()...);
+    check_impl(pr, descr, file, line, tl, ct_pred_args, static_cast<std::uint32_t>(sizeof...(A)), texts[J].c_str()...);
 }
 
 template <typename F, typename... A>
 void check_pred_args(F const& pred, argument_refs<A...>&& args, char const* pred_expr, char const* args_expr,
-                     char const* expanded_args_expr, char const* file, std::uint32_t line,
-                     tool_level tl)
+                     char const* expanded_args_expr, char const* file, std::uint32_t line, tool_level tl)
 {
     auto&& outcome = call_with(pred, args, std::index_sequence_for<A...>());
     predicate_result const& pr = as_predicate(outcome);
@@ -231,16 +227,14 @@ void check_pred_args(F const& pred, argument_refs<A...>&& args, char const* pred
 std::ostream& next_mismatch(predicate_result& pr);
 
 template <typename T1, typename T2>
-[[gnu::cold, gnu::noinline]] void note_mismatch(predicate_result& pr, std::size_t pos, T1 const& left,
-                                               T2 const& right)
+[[gnu::cold, gnu::noinline]] void note_mismatch(predicate_result& pr, std::size_t pos, T1 const& left, T2 const& right)
 {
     next_mismatch(pr) << "Mismatch at position " << pos << ": " << value_text(left) << " != " << value_text(right);
 }
 
 void report_equal_collections(predicate_result& pr, std::size_t left_size, std::size_t right_size,
                               char const* left_begin, char const* left_end, char const* right_begin,
-                              char const* right_end, unit_test::const_string file, std::uint32_t line,
-                              tool_level tl);
+                              char const* right_end, unit_test::const_string file, std::uint32_t line, tool_level tl);
 
 template <typename I1, typename I2>
 void check_equal_collections(I1 left_begin, I1 left_end, I2 right_begin, I2 right_end, char const* left_begin_expr,
@@ -268,23 +262,23 @@ void report_bitwise_equal(std::uintmax_t left, std::size_t left_bits, std::uintm
                           std::uint32_t line, tool_level tl);
 
 template <typename L, typename R>
-void check_bitwise_equal(L const& left, R const& right, char const* left_expr, char const* right_expr,
-                         char const* file, std::uint32_t line, tool_level tl)
+void check_bitwise_equal(L const& left, R const& right, char const* left_expr, char const* right_expr, char const* file,
+                         std::uint32_t line, tool_level tl)
 {
     std::uintmax_t const left_value = bits_of(left);
     std::uintmax_t const right_value = bits_of(right);
     bool const passed = left_value == right_value && sizeof(L) == sizeof(R);
     if (!passed || !pass_quietly(file, line))
-        report_bitwise_equal(left_value, sizeof(L) * CHAR_BIT, right_value, sizeof(R) * CHAR_BIT, left_expr,
-                             right_expr, file, line, tl);
+        report_bitwise_equal(left_value, sizeof(L) * CHAR_BIT, right_value, sizeof(R) * CHAR_BIT, left_expr, right_expr,
+                             file, line, tl);
 }
 
 // Reports what escaped a statement that should have thrown nothing.
 void report_no_throw(std::exception_ptr const& escaped, char const* descr, unit_test::const_string file,
                      std::uint32_t line, tool_level tl);
 
-inline void check_no_throw(std::exception_ptr const& escaped, char const* descr, char const* file,
-                           std::uint32_t line, tool_level tl)
+inline void check_no_throw(std::exception_ptr const& escaped, char const* descr, char const* file, std::uint32_t line,
+                           tool_level tl)
 {
     if (escaped || !pass_quietly(file, line))
         report_no_throw(escaped, descr, file, line, tl);

@@ -51,8 +51,7 @@ public:
     // Owns p, which is deleted if the block cannot be made.
     template <typename T>
     explicit shared_count(T* p) : m_pi(make_block(p))
-    {
-    }
+    {}
     shared_count(shared_count const& other);
     shared_count& operator=(shared_count const& other);
     ~shared_count();

@@ -103,10 +103,10 @@ std::size_t operator_length(std::string const& text, std::size_t i)
 {
     auto const at = [&](std::size_t k, char c) { return i + k < text.size() && text[i + k] == c; };
     switch (text[i]) {
-    case '<': return at(1, '<') ? 2 : at(1, '=') ? (at(2, '>') ? 3 : 2) : 0;
-    case '>': return at(1, '=') ? 2 : at(1, '>') && at(2, '=') ? 3 : 0;
-    case '-': return at(1, '>') ? 2 : 0;
-    default: return 0;
+        case '<': return at(1, '<') ? 2 : at(1, '=') ? (at(2, '>') ? 3 : 2) : 0;
+        case '>': return at(1, '=') ? 2 : at(1, '>') && at(2, '=') ? 3 : 0;
+        case '-': return at(1, '>') ? 2 : 0;
+        default: return 0;
     }
 }
 

@@ -46,13 +46,13 @@ outcome_form const& form_of(bool passed, tool_level tl)
 std::size_t text_count(check_type ct, std::uint32_t num_args)
 {
     switch (ct) {
-    case ct_equal:
-    case ct_small:
-    case ct_equal_range: return 4;
-    case ct_close: return 6;
-    case ct_bitwise_equal: return 2;
-    case ct_pred_args: return 2 * static_cast<std::size_t>(num_args);
-    default: return 0;
+        case ct_equal:
+        case ct_small:
+        case ct_equal_range: return 4;
+        case ct_close: return 6;
+        case ct_bitwise_equal: return 2;
+        case ct_pred_args: return 2 * static_cast<std::size_t>(num_args);
+        default: return 0;
     }
 }
 
@@ -60,16 +60,16 @@ std::size_t text_count(check_type ct, std::uint32_t num_args)
 bool writes_entry(check_type ct)
 {
     switch (ct) {
-    case ct_pred:
-    case ct_pred_msg:
-    case ct_equal:
-    case ct_close:
-    case ct_small:
-    case ct_bitwise_equal:
-    case ct_message:
-    case ct_pred_args:
-    case ct_equal_range: return true;
-    case ct_checkpoint: break;
+        case ct_pred:
+        case ct_pred_msg:
+        case ct_equal:
+        case ct_close:
+        case ct_small:
+        case ct_bitwise_equal:
+        case ct_message:
+        case ct_pred_args:
+        case ct_equal_range: return true;
+        case ct_checkpoint: break;
     }
     return false;
 }
@@ -86,45 +86,45 @@ void write_list(std::vector<const_string> const& texts, std::size_t first)
     unit_test::unit_test_log << " )";
 }
 
-void write_values(predicate_result const& pr, const_string descr, outcome_form const& form, bool passed,
-                  check_type ct, std::vector<const_string> const& a)
+void write_values(predicate_result const& pr, const_string descr, outcome_form const& form, bool passed, check_type ct,
+                  std::vector<const_string> const& a)
 {
     unit_test::unit_test_log_t& log = unit_test::unit_test_log;
     char const* const exceed = passed ? " doesn't exceed " : " exceeds ";
     switch (ct) {
-    case ct_pred: log << form.prefix << descr << form.suffix; break;
-    case ct_pred_msg:
-        if (passed)
-            log << form.prefix << "'" << descr << "'" << form.suffix;
-        else
-            log << descr;
-        break;
-    case ct_equal:
-        log << form.prefix << a[0] << " == " << a[2] << form.suffix;
-        if (!passed)
-            log << " [" << a[1] << " != " << a[3] << "]";
-        break;
-    case ct_close:
-        log << "difference between " << a[0] << "{" << a[1] << "}"
-            << " and " << a[2] << "{" << a[3] << "}" << exceed << a[5] << "%";
-        break;
-    case ct_small: log << "absolute value of " << a[0] << "{" << a[1] << "}" << exceed << a[3]; break;
-    case ct_bitwise_equal: log << form.prefix << a[0] << " =.= " << a[1] << form.suffix; break;
-    case ct_message: log << descr; return;
-    case ct_pred_args:
-        log << form.prefix << descr;
-        write_list(a, 0);
-        log << form.suffix;
-        if (!passed) {
-            log << " for ";
-            write_list(a, 1);
-        }
-        break;
-    case ct_equal_range:
-        log << form.prefix << "{ " << a[0] << ", " << a[1] << " } == { " << a[2] << ", " << a[3] << " }"
-            << form.suffix;
-        break;
-    case ct_checkpoint: return;
+        case ct_pred: log << form.prefix << descr << form.suffix; break;
+        case ct_pred_msg:
+            if (passed)
+                log << form.prefix << "'" << descr << "'" << form.suffix;
+            else
+                log << descr;
+            break;
+        case ct_equal:
+            log << form.prefix << a[0] << " == " << a[2] << form.suffix;
+            if (!passed)
+                log << " [" << a[1] << " != " << a[3] << "]";
+            break;
+        case ct_close:
+            log << "difference between " << a[0] << "{" << a[1] << "}"
+                << " and " << a[2] << "{" << a[3] << "}" << exceed << a[5] << "%";
+            break;
+        case ct_small: log << "absolute value of " << a[0] << "{" << a[1] << "}" << exceed << a[3]; break;
+        case ct_bitwise_equal: log << form.prefix << a[0] << " =.= " << a[1] << form.suffix; break;
+        case ct_message: log << descr; return;
+        case ct_pred_args:
+            log << form.prefix << descr;
+            write_list(a, 0);
+            log << form.suffix;
+            if (!passed) {
+                log << " for ";
+                write_list(a, 1);
+            }
+            break;
+        case ct_equal_range:
+            log << form.prefix << "{ " << a[0] << ", " << a[1] << " } == { " << a[2] << ", " << a[3] << " }"
+                << form.suffix;
+            break;
+        case ct_checkpoint: return;
     }
     if (pr.has_message())
         log << ". " << const_string(pr.message_text());

@@ -32,13 +32,14 @@ struct output_test_stream::pattern_context {
 };
 
 output_test_stream::output_test_stream(unit_test::const_string pattern_file_name, bool match_or_save)
-    : std::ostringstream(std::ios_base::out), m_context(new pattern_context)
+    : std::ostringstream(std::ios_base::out),
+      m_context(new pattern_context)
 {
     if (!pattern_file_name.is_empty()) {
         std::string const name(pattern_file_name.begin(), pattern_file_name.end());
         // A failed open leaves the file stream failed.
-        m_context->m_pattern_file.open(name, match_or_save ? std::ios_base::in
-                                                           : std::ios_base::out | std::ios_base::trunc);
+        m_context->m_pattern_file.open(name,
+                                       match_or_save ? std::ios_base::in : std::ios_base::out | std::ios_base::trunc);
         wrap_stringstream descr;
         descr << "Couldn't open pattern file " << name << " for " << (match_or_save ? "reading" : "writing");
         using unit_test::ut_detail::library_check_file;

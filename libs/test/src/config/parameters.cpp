@@ -66,24 +66,11 @@ color_output s_color_output;
 const_string retrieve_framework_parameter(const_string parameter_name, int* argc, char** argv)
 {
     static fixed_mapping<const_string, const_string> const option_of_parameter(
-        LOG_LEVEL, "--log_level",
-        NO_RESULT_CODE, "--result_code",
-        REPORT_LEVEL, "--report_level",
-        TESTS_TO_RUN, "--run_test",
-        SAVE_TEST_PATTERN, "--save_pattern",
-        BUILD_INFO, "--build_info",
-        SHOW_PROGRESS, "--show_progress",
-        CATCH_SYS_ERRORS, "--catch_system_errors",
-        REPORT_FORMAT, "--report_format",
-        LOG_FORMAT, "--log_format",
-        OUTPUT_FORMAT, "--output_format",
-        DETECT_MEM_LEAK, "--detect_memory_leak",
-        RANDOM_SEED, "--random",
-        FILTER, "--filter",
-        LIST_TESTS, "--list_tests",
-        JUNIT_FILE, "--junit",
-        COLOR_OUTPUT, "--color_output",
-        const_string());
+        LOG_LEVEL, "--log_level", NO_RESULT_CODE, "--result_code", REPORT_LEVEL, "--report_level", TESTS_TO_RUN,
+        "--run_test", SAVE_TEST_PATTERN, "--save_pattern", BUILD_INFO, "--build_info", SHOW_PROGRESS, "--show_progress",
+        CATCH_SYS_ERRORS, "--catch_system_errors", REPORT_FORMAT, "--report_format", LOG_FORMAT, "--log_format",
+        OUTPUT_FORMAT, "--output_format", DETECT_MEM_LEAK, "--detect_memory_leak", RANDOM_SEED, "--random", FILTER,
+        "--filter", LIST_TESTS, "--list_tests", JUNIT_FILE, "--junit", COLOR_OUTPUT, "--color_output", const_string());
 
     if (argc) {
         const_string const option = option_of_parameter[parameter_name];
@@ -148,30 +135,15 @@ namespace runtime_config {
 void init(int* argc, char** argv)
 {
     fixed_mapping<const_string, unit_test::log_level, case_ins_less<char const>> const log_level_name(
-        "all", ll_success,
-        "success", ll_success,
-        "test_suite", ll_test_suite,
-        "message", ll_message,
-        "warning", ll_warning,
-        "error", ll_error,
-        "cpp_exception", ll_cpp_exception,
-        "system_error", ll_system_error,
-        "fatal_error", ll_fatal_error,
-        "nothing", ll_nothing,
-        ll_invalid);
+        "all", ll_success, "success", ll_success, "test_suite", ll_test_suite, "message", ll_message, "warning",
+        ll_warning, "error", ll_error, "cpp_exception", ll_cpp_exception, "system_error", ll_system_error,
+        "fatal_error", ll_fatal_error, "nothing", ll_nothing, ll_invalid);
 
     fixed_mapping<const_string, unit_test::report_level, case_ins_less<char const>> const report_level_name(
-        "confirm", rl_confirm,
-        "short", rl_short,
-        "detailed", rl_detailed,
-        "no", rl_no,
-        rl_invalid);
+        "confirm", rl_confirm, "short", rl_short, "detailed", rl_detailed, "no", rl_no, rl_invalid);
 
     fixed_mapping<const_string, output_format, case_ins_less<char const>> const output_format_name(
-        "HRF", of_clf,
-        "CLF", of_clf,
-        "XML", of_xml,
-        of_clf);
+        "HRF", of_clf, "CLF", of_clf, "XML", of_xml, of_clf);
 
     s_no_result_code = retrieve_framework_parameter(NO_RESULT_CODE, argc, argv) == "no";
     s_save_pattern = retrieve_framework_parameter(SAVE_TEST_PATTERN, argc, argv) == "yes";
@@ -199,8 +171,8 @@ void init(int* argc, char** argv)
     s_detect_mem_leaks = memory_leaks.is_empty() ? 1 : interpret_long(memory_leaks);
 
     s_test_filter = retrieve_framework_parameter(FILTER, argc, argv);
-    s_list_tests = consume_switch("--list_tests", argc, argv) ||
-                   retrieve_framework_parameter(LIST_TESTS, argc, argv) == "yes";
+    s_list_tests =
+        consume_switch("--list_tests", argc, argv) || retrieve_framework_parameter(LIST_TESTS, argc, argv) == "yes";
     // On the command line only: a variable left in an environment would make
     // every program print its help and pass without running a test.
     s_show_help = consume_switch("--help", argc, argv);

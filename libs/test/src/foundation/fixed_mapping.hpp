@@ -61,10 +61,7 @@ private:
 
     // toupper takes its argument as an unsigned char; the result is compared
     // as a plain character again.
-    static char_type upper(char_type c)
-    {
-        return static_cast<char_type>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    static char_type upper(char_type c) { return static_cast<char_type>(std::toupper(static_cast<unsigned char>(c))); }
 };
 
 // A constant table: built once from key/value pairs and a default value, then

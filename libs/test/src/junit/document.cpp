@@ -85,8 +85,7 @@ void text_element(byte_sink& out, const_string tag, const_string text)
     out.put(">\n");
 }
 
-void write_case(byte_sink& out, junit_suite const& suite, junit_case const& tc,
-                junit_interruption const* interruption)
+void write_case(byte_sink& out, junit_suite const& suite, junit_case const& tc, junit_interruption const* interruption)
 {
     junit_case::outcome const result = written_outcome(tc, interruption);
     bool const interrupted = result != tc.result;
@@ -105,24 +104,23 @@ void write_case(byte_sink& out, junit_suite const& suite, junit_case const& tc,
     out.put(">\n");
 
     switch (result) {
-    case junit_case::failed:
-    case junit_case::error:
-        out.put(result == junit_case::failed ? "      <failure" : "      <error");
-        attribute(out, "message", interrupted ? interruption->message : const_string(tc.message));
-        if (result == junit_case::error)
-            attribute(out, "type", interrupted ? interruption->type : const_string(tc.type));
-        out.put('>');
-        write_xml_text(out, tc.body, xml_place::content);
-        out.put(result == junit_case::failed ? "</failure>\n" : "</error>\n");
-        break;
-    case junit_case::skipped:
-        out.put("      <skipped");
-        attribute(out, "message", tc.message);
-        out.put("/>\n");
-        break;
-    case junit_case::running:
-    case junit_case::passed:
-        break;
+        case junit_case::failed:
+        case junit_case::error:
+            out.put(result == junit_case::failed ? "      <failure" : "      <error");
+            attribute(out, "message", interrupted ? interruption->message : const_string(tc.message));
+            if (result == junit_case::error)
+                attribute(out, "type", interrupted ? interruption->type : const_string(tc.type));
+            out.put('>');
+            write_xml_text(out, tc.body, xml_place::content);
+            out.put(result == junit_case::failed ? "</failure>\n" : "</error>\n");
+            break;
+        case junit_case::skipped:
+            out.put("      <skipped");
+            attribute(out, "message", tc.message);
+            out.put("/>\n");
+            break;
+        case junit_case::running:
+        case junit_case::passed: break;
     }
 
     if (!tc.output.empty())

@@ -60,13 +60,13 @@ std::string host_name()
 const_string error_code_name(execution_exception::error_code code)
 {
     switch (code) {
-    case execution_exception::ec_no_error: return "no_error";
-    case execution_exception::ec_error: return "error";
-    case execution_exception::ec_cpp_exception: return "cpp_exception";
-    case execution_exception::ec_system_error: return "system_error";
-    case execution_exception::ec_timeout: return "timeout";
-    case execution_exception::ec_fatal_error: return "fatal_error";
-    case execution_exception::ec_system_fatal_error: return "system_fatal_error";
+        case execution_exception::ec_no_error: return "no_error";
+        case execution_exception::ec_error: return "error";
+        case execution_exception::ec_cpp_exception: return "cpp_exception";
+        case execution_exception::ec_system_error: return "system_error";
+        case execution_exception::ec_timeout: return "timeout";
+        case execution_exception::ec_fatal_error: return "fatal_error";
+        case execution_exception::ec_system_fatal_error: return "system_fatal_error";
     }
     return "error";
 }
@@ -292,8 +292,8 @@ void junit_report_t::test_unit_finish(test_unit const& tu, unsigned long)
         tc.result = junit_case::failed;
         // Failures counted without a log entry leave only their number.
         if (tc.message.empty() && r.assertions_failed != 0)
-            tc.message = std::to_string(r.assertions_failed) + (r.assertions_failed == 1 ? " assertion" : " assertions") +
-                         " failed";
+            tc.message = std::to_string(r.assertions_failed) +
+                         (r.assertions_failed == 1 ? " assertion" : " assertions") + " failed";
         else if (tc.message.empty())
             tc.message = "aborted";
     }

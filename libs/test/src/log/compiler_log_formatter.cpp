@@ -75,27 +75,26 @@ void compiler_log_formatter::log_exception(std::ostream& out, log_checkpoint_dat
 void compiler_log_formatter::log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types let)
 {
     switch (let) {
-    case et_info:
-        print_prefix(out, entry.m_file, entry.m_line);
-        out << "info: ";
-        break;
-    case et_message:
-        break;
-    case et_warning:
-        print_prefix(out, entry.m_file, entry.m_line);
-        ut_detail::write_colored(out, ut_detail::text_color::warning, "warning");
-        out << " in \"" << ut_detail::check_context_name() << "\": ";
-        break;
-    case et_error:
-        print_prefix(out, entry.m_file, entry.m_line);
-        ut_detail::write_colored(out, ut_detail::text_color::failure, "error");
-        out << " in \"" << ut_detail::check_context_name() << "\": ";
-        break;
-    case et_fatal_error:
-        print_prefix(out, entry.m_file, entry.m_line);
-        ut_detail::write_colored(out, ut_detail::text_color::failure, "fatal error");
-        out << " in \"" << ut_detail::check_context_name() << "\": ";
-        break;
+        case et_info:
+            print_prefix(out, entry.m_file, entry.m_line);
+            out << "info: ";
+            break;
+        case et_message: break;
+        case et_warning:
+            print_prefix(out, entry.m_file, entry.m_line);
+            ut_detail::write_colored(out, ut_detail::text_color::warning, "warning");
+            out << " in \"" << ut_detail::check_context_name() << "\": ";
+            break;
+        case et_error:
+            print_prefix(out, entry.m_file, entry.m_line);
+            ut_detail::write_colored(out, ut_detail::text_color::failure, "error");
+            out << " in \"" << ut_detail::check_context_name() << "\": ";
+            break;
+        case et_fatal_error:
+            print_prefix(out, entry.m_file, entry.m_line);
+            ut_detail::write_colored(out, ut_detail::text_color::failure, "fatal error");
+            out << " in \"" << ut_detail::check_context_name() << "\": ";
+            break;
     }
 }
 

@@ -30,10 +30,13 @@ namespace {
 // The log's settings and the entry being written.
 struct log_state {
     log_state()
-        : m_stream(&std::cout), m_stream_state(new stream_state_saver(std::cout)), m_threshold(ll_error),
-          m_formatter(new output::compiler_log_formatter), m_entry_open(false), m_entry_started(false)
-    {
-    }
+        : m_stream(&std::cout),
+          m_stream_state(new stream_state_saver(std::cout)),
+          m_threshold(ll_error),
+          m_formatter(new output::compiler_log_formatter),
+          m_entry_open(false),
+          m_entry_started(false)
+    {}
 
     // Members are destroyed in reverse order: the formatter goes first, then
     // the saver puts the last stream's state back.
@@ -166,16 +169,16 @@ void log_state::set_file(const_string file)
 bool entry_kind_of(log_level lev, unit_test_log_formatter::log_entry_types& kind)
 {
     switch (lev) {
-    case ll_success: kind = unit_test_log_formatter::et_info; return true;
-    case ll_message: kind = unit_test_log_formatter::et_message; return true;
-    case ll_warning: kind = unit_test_log_formatter::et_warning; return true;
-    case ll_error:
-    case ll_cpp_exception:
-    case ll_system_error: kind = unit_test_log_formatter::et_error; return true;
-    case ll_fatal_error: kind = unit_test_log_formatter::et_fatal_error; return true;
-    case ll_test_suite:
-    case ll_nothing:
-    case ll_invalid: break;
+        case ll_success: kind = unit_test_log_formatter::et_info; return true;
+        case ll_message: kind = unit_test_log_formatter::et_message; return true;
+        case ll_warning: kind = unit_test_log_formatter::et_warning; return true;
+        case ll_error:
+        case ll_cpp_exception:
+        case ll_system_error: kind = unit_test_log_formatter::et_error; return true;
+        case ll_fatal_error: kind = unit_test_log_formatter::et_fatal_error; return true;
+        case ll_test_suite:
+        case ll_nothing:
+        case ll_invalid: break;
     }
     return false;
 }

@@ -26,11 +26,8 @@ void xml_log_formatter::log_build_info(std::ostream& out)
 {
     // Build descriptions come from the compiler, not from tests: unescaped.
     out << "<BuildInfo"
-        << " platform=\"" << ut_detail::build_platform() << '"'
-        << " compiler=\"" << ut_detail::build_compiler() << '"'
-        << " stl=\"" << ut_detail::build_stl() << '"'
-        << " quort=\"" << ut_detail::build_version() << '"'
-        << "/>";
+        << " platform=\"" << ut_detail::build_platform() << '"' << " compiler=\"" << ut_detail::build_compiler() << '"'
+        << " stl=\"" << ut_detail::build_stl() << '"' << " quort=\"" << ut_detail::build_version() << '"' << "/>";
 }
 
 void xml_log_formatter::test_unit_start(std::ostream& out, test_unit const& tu)

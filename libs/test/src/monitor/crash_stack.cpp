@@ -22,12 +22,12 @@ namespace {
 void write_signal_name(unit_test::ut_detail::byte_sink& out, int sig)
 {
     switch (sig) {
-    case SIGSEGV: out.put("SIGSEGV"); return;
-    case SIGBUS: out.put("SIGBUS"); return;
-    case SIGFPE: out.put("SIGFPE"); return;
-    case SIGABRT: out.put("SIGABRT"); return;
-    case SIGTRAP: out.put("SIGTRAP"); return;
-    default: out.put_number(static_cast<unsigned>(sig)); return;
+        case SIGSEGV: out.put("SIGSEGV"); return;
+        case SIGBUS: out.put("SIGBUS"); return;
+        case SIGFPE: out.put("SIGFPE"); return;
+        case SIGABRT: out.put("SIGABRT"); return;
+        case SIGTRAP: out.put("SIGTRAP"); return;
+        default: out.put_number(static_cast<unsigned>(sig)); return;
     }
 }
 

@@ -23,8 +23,7 @@ using unit_test::const_string;
 // failure, std::bad_alloc included, needs no memory.
 char s_message[512];
 
-[[noreturn]] void throw_execution_exception(execution_exception::error_code ec, const_string prefix,
-                                            const_string text)
+[[noreturn]] void throw_execution_exception(execution_exception::error_code ec, const_string prefix, const_string text)
 {
     std::size_t const capacity = sizeof(s_message) - 1;
     s_message[0] = '\0';

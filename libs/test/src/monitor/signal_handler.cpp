@@ -30,19 +30,13 @@ stack_t const& alternate_signal_stack()
 unix_signal_exception signal_failure(int sig)
 {
     switch (sig) {
-    case SIGTRAP:
-        return {execution_exception::ec_system_error, "signal: SIGTRAP (perhaps integer divide by zero)"};
-    case SIGABRT:
-        return {execution_exception::ec_system_error, "signal: SIGABRT (application abort requested)"};
-    case SIGFPE:
-        return {execution_exception::ec_system_error, "signal: SIGFPE (arithmetic exception)"};
-    case SIGSEGV:
-    case SIGBUS:
-        return {execution_exception::ec_system_fatal_error, "signal: memory access violation"};
-    case SIGALRM:
-        return {execution_exception::ec_timeout, "signal: SIGALRM (timeout while executing function)"};
-    default:
-        return {execution_exception::ec_system_error, "signal: unrecognized signal"};
+        case SIGTRAP: return {execution_exception::ec_system_error, "signal: SIGTRAP (perhaps integer divide by zero)"};
+        case SIGABRT: return {execution_exception::ec_system_error, "signal: SIGABRT (application abort requested)"};
+        case SIGFPE: return {execution_exception::ec_system_error, "signal: SIGFPE (arithmetic exception)"};
+        case SIGSEGV:
+        case SIGBUS: return {execution_exception::ec_system_fatal_error, "signal: memory access violation"};
+        case SIGALRM: return {execution_exception::ec_timeout, "signal: SIGALRM (timeout while executing function)"};
+        default: return {execution_exception::ec_system_error, "signal: unrecognized signal"};
     }
 }
 

@@ -51,17 +51,12 @@ struct teardown_wrapper {
 monitor_result result_for(execution_exception::error_code code)
 {
     switch (code) {
-    case execution_exception::ec_no_error:
-        return unit_test_monitor_t::mr_ok;
-    case execution_exception::ec_system_error:
-        return unit_test_monitor_t::mr_system_error;
-    case execution_exception::ec_timeout:
-        return unit_test_monitor_t::mr_timeout;
-    case execution_exception::ec_fatal_error:
-    case execution_exception::ec_system_fatal_error:
-        return unit_test_monitor_t::mr_fatal_error;
-    default:
-        return unit_test_monitor_t::mr_error;
+        case execution_exception::ec_no_error: return unit_test_monitor_t::mr_ok;
+        case execution_exception::ec_system_error: return unit_test_monitor_t::mr_system_error;
+        case execution_exception::ec_timeout: return unit_test_monitor_t::mr_timeout;
+        case execution_exception::ec_fatal_error:
+        case execution_exception::ec_system_fatal_error: return unit_test_monitor_t::mr_fatal_error;
+        default: return unit_test_monitor_t::mr_error;
     }
 }
 

@@ -6,21 +6,22 @@ namespace quort {
 namespace unit_test {
 
 decorator::decorator(kind k, counter_type number, const_string text)
-    : m_kind(k), m_number(number), m_text(text.begin(), text.size())
-{
-}
+    : m_kind(k),
+      m_number(number),
+      m_text(text.begin(), text.size())
+{}
 
 void decorator::apply_to(ut_detail::unit_settings& settings) const
 {
     switch (m_kind) {
-    case k_timeout: settings.timeout = m_number; break;
-    case k_expected_failures: settings.expected_failures = m_number; break;
-    case k_depends_on: settings.dependencies.push_back(m_text); break;
-    case k_label:
-        if (std::find(settings.labels.begin(), settings.labels.end(), m_text) == settings.labels.end())
-            settings.labels.push_back(m_text);
-        break;
-    case k_disabled: settings.disabled = true; break;
+        case k_timeout: settings.timeout = m_number; break;
+        case k_expected_failures: settings.expected_failures = m_number; break;
+        case k_depends_on: settings.dependencies.push_back(m_text); break;
+        case k_label:
+            if (std::find(settings.labels.begin(), settings.labels.end(), m_text) == settings.labels.end())
+                settings.labels.push_back(m_text);
+            break;
+        case k_disabled: settings.disabled = true; break;
     }
 }
 

@@ -19,8 +19,8 @@ char const* plural_suffix(counter_type n) { return n == 1 ? "" : "s"; }
 // The indentation goes through the field width so the stream's fill applies.
 void print_indent(std::ostream& ostr, std::uint32_t indent) { ostr << std::setw(static_cast<int>(indent)) << ""; }
 
-void print_stat_value(std::ostream& ostr, counter_type v, std::uint32_t indent, counter_type total,
-                      const_string name, const_string res)
+void print_stat_value(std::ostream& ostr, counter_type v, std::uint32_t indent, counter_type total, const_string name,
+                      const_string res)
 {
     if (v == 0)
         return;

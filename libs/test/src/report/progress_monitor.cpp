@@ -20,7 +20,8 @@ namespace {
 class progress_bar {
 public:
     progress_bar(std::ostream& ostr, std::uint32_t expected_count)
-        : m_stream(ostr), m_expected_count(expected_count == 0 ? 1 : expected_count)
+        : m_stream(ostr),
+          m_expected_count(expected_count == 0 ? 1 : expected_count)
     {
         m_stream << "\n0%   10   20   30   40   50   60   70   80   90   100%\n"
                     "|----|----|----|----|----|----|----|----|----|----|"

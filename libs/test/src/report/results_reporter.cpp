@@ -22,10 +22,11 @@ namespace {
 class report_writer : public test_tree_visitor {
 public:
     report_writer()
-        : m_stream(&std::cerr), m_stream_state(new stream_state_saver(std::cerr)), m_report_level(rl_confirm),
+        : m_stream(&std::cerr),
+          m_stream_state(new stream_state_saver(std::cerr)),
+          m_report_level(rl_confirm),
           m_formatter(new output::plain_report_formatter)
-    {
-    }
+    {}
 
     void visit(test_case const& tc) override
     {
@@ -96,12 +97,8 @@ void set_stream(std::ostream& ostr)
 void set_format(output_format of)
 {
     switch (of) {
-    case of_clf:
-        set_format(new output::plain_report_formatter);
-        break;
-    case of_xml:
-        set_format(new output::xml_report_formatter);
-        break;
+        case of_clf: set_format(new output::plain_report_formatter); break;
+        case of_xml: set_format(new output::xml_report_formatter); break;
     }
 }
 
@@ -132,15 +129,12 @@ void make_report(report_level l, unit_id id)
     writer.m_formatter->results_report_start(*writer.m_stream);
 
     switch (l) {
-    case rl_confirm:
-        writer.m_formatter->do_confirmation_report(framework::get(id, any_unit), *writer.m_stream);
-        break;
-    case rl_short:
-    case rl_detailed:
-        traverse_test_tree(id, writer);
-        break;
-    default:
-        break;
+        case rl_confirm:
+            writer.m_formatter->do_confirmation_report(framework::get(id, any_unit), *writer.m_stream);
+            break;
+        case rl_short:
+        case rl_detailed: traverse_test_tree(id, writer); break;
+        default: break;
     }
 
     writer.m_formatter->results_report_finish(*writer.m_stream);

@@ -44,7 +44,8 @@ const_string s_outside_case_name;
 class current_case_scope {
 public:
     explicit current_case_scope(test_case const& tc)
-        : m_previous_case(s_current_case), m_previous_running(ut_detail::begin_running_case())
+        : m_previous_case(s_current_case),
+          m_previous_running(ut_detail::begin_running_case())
     {
         s_current_case = &tc;
         ut_detail::refresh_quick_pass();
@@ -132,9 +133,8 @@ void seed_random_order(unsigned int setting)
     else
         message << static_cast<std::int32_t>(seed);
     test_tools::tt_detail::check_impl(test_tools::predicate_result(false), message,
-                                      ut_detail::library_check_file(ut_detail::library_component::framework),
-                                      __LINE__, test_tools::tt_detail::tl_warn, test_tools::tt_detail::ct_message,
-                                      0);
+                                      ut_detail::library_check_file(ut_detail::library_component::framework), __LINE__,
+                                      test_tools::tt_detail::tl_warn, test_tools::tt_detail::ct_message, 0);
     std::srand(seed);
 }
 

@@ -72,7 +72,8 @@ void refresh_quick_pass()
 {
     test_tools::tt_detail::quick_pass_slot& slot = test_tools::tt_detail::quick_pass;
     bool const quick = s_running.running && s_running.thread == std::this_thread::get_id() &&
-                       only_library_observers() && !unit_test_log_t::instance().would_log(ll_success) && !log_entry_open();
+                       only_library_observers() && !unit_test_log_t::instance().would_log(ll_success) &&
+                       !log_entry_open();
     slot.counter = quick ? current_pass_counter() : nullptr;
 }
 

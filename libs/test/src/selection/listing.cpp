@@ -21,14 +21,14 @@ std::string escaped_unit_name(const_string name)
     escaped.reserve(name.size());
     for (char const c : name) {
         switch (c) {
-        case '/':
-        case ',':
-        case '*':
-        case '?':
-        case '!':
-        case '@':
-        case '\\': escaped += '\\'; break;
-        default: break;
+            case '/':
+            case ',':
+            case '*':
+            case '?':
+            case '!':
+            case '@':
+            case '\\': escaped += '\\'; break;
+            default: break;
         }
         escaped += c;
     }

@@ -18,9 +18,9 @@ bool s_stderr_colored = false;
 bool wants_color(color_output choice, int fd)
 {
     switch (choice) {
-    case co_yes: return true;
-    case co_no: return false;
-    case co_auto: break;
+        case co_yes: return true;
+        case co_no: return false;
+        case co_auto: break;
     }
     char const* const term = std::getenv("TERM");
     char const* const no_color = std::getenv("NO_COLOR");
@@ -55,9 +55,9 @@ void write_colored(std::ostream& out, text_color color, const_string text)
 const_string color_start(text_color color)
 {
     switch (color) {
-    case text_color::failure: return "\033[1;31m";
-    case text_color::warning: return "\033[1;33m";
-    case text_color::success: return "\033[1;32m";
+        case text_color::failure: return "\033[1;31m";
+        case text_color::warning: return "\033[1;33m";
+        case text_color::success: return "\033[1;32m";
     }
     return const_string();
 }

@@ -13,8 +13,8 @@ namespace {
 // Built on first use and kept until exit; a null name means no escaping.
 char const* entity_name(char c)
 {
-    static fixed_mapping<char, char const*> const char_type('<', "lt", '>', "gt", '&', "amp", '\'', "apos", '"',
-                                                            "quot", nullptr);
+    static fixed_mapping<char, char const*> const char_type('<', "lt", '>', "gt", '&', "amp", '\'', "apos", '"', "quot",
+                                                            nullptr);
     return char_type[c];
 }
 

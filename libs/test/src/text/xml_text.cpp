@@ -63,30 +63,30 @@ std::size_t multibyte_length(const_string text, std::size_t at)
 void write_ascii(byte_sink& out, char c, xml_place where)
 {
     switch (c) {
-    case '<': out.put("&lt;"); return;
-    case '>': out.put("&gt;"); return;
-    case '&': out.put("&amp;"); return;
-    case '\'': out.put("&apos;"); return;
-    case '"': out.put("&quot;"); return;
-    case '\r': out.put("&#13;"); return;
-    case '\n':
-        if (where == xml_place::attribute) {
-            out.put("&#10;");
-            return;
-        }
-        break;
-    case '\t':
-        if (where == xml_place::attribute) {
-            out.put("&#9;");
-            return;
-        }
-        break;
-    default:
-        if (is_hidden_control(c)) {
-            write_byte_escape(out, c);
-            return;
-        }
-        break;
+        case '<': out.put("&lt;"); return;
+        case '>': out.put("&gt;"); return;
+        case '&': out.put("&amp;"); return;
+        case '\'': out.put("&apos;"); return;
+        case '"': out.put("&quot;"); return;
+        case '\r': out.put("&#13;"); return;
+        case '\n':
+            if (where == xml_place::attribute) {
+                out.put("&#10;");
+                return;
+            }
+            break;
+        case '\t':
+            if (where == xml_place::attribute) {
+                out.put("&#9;");
+                return;
+            }
+            break;
+        default:
+            if (is_hidden_control(c)) {
+                write_byte_escape(out, c);
+                return;
+            }
+            break;
     }
     out.put(c);
 }

@@ -44,8 +44,7 @@ public:
     {
         if (id >= first_case_id)
             return id - first_case_id < m_cases.size() ? m_cases[id - first_case_id] : nullptr;
-        return id >= first_suite_id && id - first_suite_id < m_suites.size() ? m_suites[id - first_suite_id]
-                                                                              : nullptr;
+        return id >= first_suite_id && id - first_suite_id < m_suites.size() ? m_suites[id - first_suite_id] : nullptr;
     }
 
     std::vector<test_suite const*> m_suites;

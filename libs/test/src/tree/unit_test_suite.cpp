@@ -9,15 +9,14 @@ namespace quort {
 namespace unit_test {
 
 test_unit::test_unit(const_string name_, test_unit_type t)
-    : type(t)
-    , type_name(t == case_unit ? "case" : "suite")
-    , id(invalid_unit_id)
-    , name(name_.begin(), name_.size())
-    , timeout(0)
-    , expected_failures(0)
-    , disabled(false)
-{
-}
+    : type(t),
+      type_name(t == case_unit ? "case" : "suite"),
+      id(invalid_unit_id),
+      name(name_.begin(), name_.size()),
+      timeout(0),
+      expected_failures(0),
+      disabled(false)
+{}
 
 void test_unit::depends_on(test_unit* tu) { m_dependency_ids.push_back(tu->id); }
 
@@ -30,15 +29,13 @@ bool test_unit::check_dependencies() const
 }
 
 test_case::test_case(const_string name_, callback0<ut_detail::unused> const& test_func)
-    : test_unit(name_, case_unit), m_test_body(test_func)
+    : test_unit(name_, case_unit),
+      m_test_body(test_func)
 {
     framework::register_test_unit(this);
 }
 
-test_suite::test_suite(const_string name_) : test_unit(name_, suite_unit)
-{
-    framework::register_test_unit(this);
-}
+test_suite::test_suite(const_string name_) : test_unit(name_, suite_unit) { framework::register_test_unit(this); }
 
 test_suite::~test_suite() = default;
 
