@@ -8,7 +8,7 @@
 #include <quort/test/xml_log_formatter.hpp>
 
 #include "log/held_log_entries.hpp"
-#include "log/log_recorder.hpp"
+#include "log/log_sinks.hpp"
 
 #include "../support/current_case.hpp"
 #include "../support/xml_check.hpp"
@@ -471,19 +471,19 @@ void check_cout_state_at_exit()
     _exit(restored ? 0 : 1);
 }
 
-// The log with a recorder beside its own formatter, as the JUnit file has
+// The log with a sink beside its own, as the JUnit file has
 // it: a human-readable formatter with a stream and a threshold of its own.
 class UnitTestLogRecorder : public UnitTestLog {
 protected:
     void SetUp() override
     {
         UnitTestLog::SetUp();
-        ut_detail::set_log_recorder(&m_recorder, &m_recorded, ll_message);
+        ut_detail::add_log_sink(m_recorder, m_recorded, ll_message);
     }
 
     void TearDown() override
     {
-        ut_detail::set_log_recorder(nullptr, nullptr, ll_nothing);
+        ut_detail::remove_log_sink(m_recorder);
         UnitTestLog::TearDown();
     }
 
@@ -533,7 +533,7 @@ TEST_F(UnitTestLogRecorder, WouldLogCountsTheRecordedLevels)
     EXPECT_TRUE(unit_test_log.would_log(ll_message));
     EXPECT_TRUE(unit_test_log.would_log(ll_fatal_error));
 
-    ut_detail::set_log_recorder(nullptr, nullptr, ll_nothing);
+    ut_detail::remove_log_sink(m_recorder);
     EXPECT_FALSE(unit_test_log.would_log(ll_message));
 }
 

@@ -17,8 +17,6 @@ namespace tt_detail {
 
 using unit_test::const_string;
 
-__thread quick_pass_slot quick_pass = {nullptr, nullptr, 0};
-
 namespace {
 
 // How a check reads once its outcome is known.

@@ -4,12 +4,13 @@
 #include "foundation/first_use.hpp"
 #include "junit/detail/document.hpp"
 #include "junit/detail/file.hpp"
-#include "log/log_recorder.hpp"
+#include "foundation/clock.hpp"
+#include "junit/detail/entry_recorder.hpp"
+#include "log/log_sinks.hpp"
 #include "monitor/signal_handler.hpp"
 #include "selection/selection.hpp"
 #include "tree/unit_paths.hpp"
 
-#include <quort/test/compiler_log_formatter.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
@@ -17,45 +18,15 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include <cstdint>
-#include <ctime>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <unistd.h>
 
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
 namespace {
-
-std::uint64_t monotonic_us()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-}
-
-// Local time without a zone, the form JUnit readers expect.
-std::string local_timestamp()
-{
-    std::time_t const now = std::time(nullptr);
-    std::tm parts;
-    char text[32] = "";
-    if (localtime_r(&now, &parts))
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
-    return text;
-}
-
-std::string host_name()
-{
-    char name[256] = "";
-    if (gethostname(name, sizeof name - 1) != 0)
-        return "localhost";
-    return name;
-}
 
 const_string error_code_name(execution_exception::error_code code)
 {
@@ -71,38 +42,11 @@ const_string error_code_name(execution_exception::error_code code)
     return "error";
 }
 
-class junit_report_t;
-
-// Files the log's entries with the running case, rendered as the
-// human-readable log writes them: failures into the case's body, messages
-// and warnings into its output. Outside any case it records nothing, and so
-// renders nothing that needs a current case.
-class junit_entry_recorder final : public output::compiler_log_formatter {
-public:
-    explicit junit_entry_recorder(junit_report_t& report) : m_report(report) {}
-
-    std::ostream& stream() { return m_text; }
-
-    void log_exception(std::ostream& out, log_checkpoint_data const& checkpoint, const_string explanation) override;
-    void log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types kind) override;
-    void log_entry_value(std::ostream& out, const_string value) override;
-    void log_entry_finish(std::ostream& out) override;
-
-private:
-    std::string take_text();
-
-    junit_report_t& m_report;
-    std::ostringstream m_text;
-    std::string m_values;
-    log_entry_types m_kind = et_message;
-    bool m_recording = false;
-};
-
 // Keeps the run as a JUnit document, case by case as the cases finish, and
 // writes it when the outermost run ends, or from a fatal signal that ends
 // the program first. The outcome of a case is the results collector's, so
 // the file and the report agree.
-class junit_report_t final : public test_observer {
+class junit_report_t final : public test_observer, private junit_entry_target {
 public:
     junit_report_t() : m_recorder(*this) {}
     junit_report_t(junit_report_t const&) = delete;
@@ -121,10 +65,10 @@ public:
     void assertion_result(bool) override {}
     void exception_caught(execution_exception const& ex) override;
 
-    bool case_running() const { return !m_running.empty(); }
+    bool case_running() const override { return !m_running.empty(); }
     void record_entry(unit_test_log_formatter::log_entry_types kind, std::string const& values,
-                      std::string const& text);
-    void record_exception(std::string const& text);
+                      std::string const& text) override;
+    void record_exception(std::string const& text) override;
 
     // In the handler of a fatal signal that nothing else caught.
     void write_after_signal(int sig);
@@ -166,58 +110,12 @@ bool s_junit_started = false;
 void write_report_after_signal(int sig) { s_junit_state.get().write_after_signal(sig); }
 
 //____________________________________________________________________________
-// Recorder
-
-void junit_entry_recorder::log_exception(std::ostream& out, log_checkpoint_data const& checkpoint,
-                                         const_string explanation)
-{
-    if (!m_report.case_running())
-        return;
-    compiler_log_formatter::log_exception(out, checkpoint, explanation);
-    m_report.record_exception(take_text());
-}
-
-void junit_entry_recorder::log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types kind)
-{
-    m_recording = m_report.case_running();
-    if (!m_recording)
-        return;
-    m_kind = kind;
-    m_values.clear();
-    compiler_log_formatter::log_entry_start(out, entry, kind);
-}
-
-void junit_entry_recorder::log_entry_value(std::ostream& out, const_string value)
-{
-    if (!m_recording)
-        return;
-    compiler_log_formatter::log_entry_value(out, value);
-    m_values.append(value.begin(), value.size());
-}
-
-void junit_entry_recorder::log_entry_finish(std::ostream& out)
-{
-    if (!m_recording)
-        return;
-    m_recording = false;
-    compiler_log_formatter::log_entry_finish(out);
-    m_report.record_entry(m_kind, m_values, take_text());
-}
-
-std::string junit_entry_recorder::take_text()
-{
-    std::string text = m_text.str();
-    m_text.str(std::string());
-    return text;
-}
-
-//____________________________________________________________________________
 // Observer
 
 void junit_report_t::start(const_string path)
 {
     m_file.set_path(path);
-    set_log_recorder(&m_recorder, &m_recorder.stream(), ll_message);
+    add_log_sink(m_recorder, m_recorder.stream(), ll_message);
 }
 
 void junit_report_t::test_start(counter_type)

@@ -9,7 +9,7 @@
 #include "run/check_context.hpp"
 #include "foundation/first_use.hpp"
 #include "checks/library_check_file.hpp"
-#include "checks/quick_pass.hpp"
+#include "checks/fast_path.hpp"
 #include "run/running_case.hpp"
 #include "foundation/singleton_instance.hpp"
 
@@ -151,7 +151,7 @@ void results_collector_t::test_start(counter_type)
     collected.m_counting = nullptr;
     collected.m_run_root_id = invalid_unit_id;
     // A run inside a test case took the record the case counted in.
-    ut_detail::refresh_quick_pass();
+    ut_detail::fast_path_pass_counter(invalid_unit_id, nullptr);
 }
 
 // Checks made between runs count for the next one.
@@ -173,6 +173,8 @@ void results_collector_t::test_unit_start(test_unit const& tu)
         tr.assertions_passed = std::exchange(collected.m_outside_passed, 0);
         tr.assertions_failed = std::exchange(collected.m_outside_failed, 0);
     }
+    if (tu.type == case_unit)
+        ut_detail::fast_path_pass_counter(tu.id, &tr.assertions_passed);
 }
 
 void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
@@ -245,11 +247,15 @@ test_results const& results_collector_t::results(unit_id id) const
     return tr;
 }
 
-namespace ut_detail {
-
-counter_type* current_pass_counter() { return &counting_record(framework::current_test_case().id).assertions_passed; }
-
-} // namespace ut_detail
+// Defined with the records it reads, so that the tree knows nothing of
+// results.
+bool test_unit::check_dependencies() const
+{
+    for (unit_id dep_id : m_dependency_ids)
+        if (!results_collector.results(dep_id).passed())
+            return false;
+    return true;
+}
 
 template class singleton<results_collector_t>;
 

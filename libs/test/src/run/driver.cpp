@@ -45,16 +45,14 @@ class current_case_scope {
 public:
     explicit current_case_scope(test_case const& tc)
         : m_previous_case(s_current_case),
-          m_previous_running(ut_detail::begin_running_case())
+          m_previous_running(ut_detail::begin_running_case(tc.id))
     {
         s_current_case = &tc;
-        ut_detail::refresh_quick_pass();
     }
     ~current_case_scope()
     {
         s_current_case = m_previous_case;
         ut_detail::end_running_case(m_previous_running);
-        ut_detail::refresh_quick_pass();
     }
     current_case_scope(current_case_scope const&) = delete;
     current_case_scope& operator=(current_case_scope const&) = delete;

@@ -7,7 +7,7 @@
 #include "run/check_context.hpp"
 #include "foundation/first_use.hpp"
 #include "run/detail/observer_list.hpp"
-#include "checks/quick_pass.hpp"
+#include "checks/fast_path.hpp"
 #include "run/running_case.hpp"
 
 #include <cstddef>
@@ -21,9 +21,6 @@ namespace {
 
 // Observers may be registered during static initialisation.
 first_use<std::vector<test_observer*>> s_observers;
-
-// Kept up to date by every change of the list.
-bool s_only_library_observers = true;
 
 void observers_changed()
 {
@@ -40,8 +37,7 @@ void observers_changed()
         else if (to != log && to != progress)
             others = true;
     }
-    s_only_library_observers = collectors == 1 && !others;
-    ut_detail::refresh_quick_pass();
+    ut_detail::fast_path_observers(collectors == 1 && !others);
 }
 
 } // namespace
@@ -49,8 +45,6 @@ void observers_changed()
 namespace ut_detail {
 
 std::vector<test_observer*> const& registered_observers() { return s_observers.get(); }
-
-bool only_library_observers() { return s_only_library_observers; }
 
 } // namespace ut_detail
 

@@ -1,10 +1,6 @@
 #include "run/running_case.hpp"
 
-#include <quort/test/detail/check_engine.hpp>
-#include <quort/test/unit_test_log.hpp>
-
-#include "run/detail/observer_list.hpp"
-#include "checks/quick_pass.hpp"
+#include "checks/fast_path.hpp"
 
 namespace quort {
 namespace unit_test {
@@ -27,19 +23,25 @@ std::recursive_mutex& report_mutex()
     return mutex;
 }
 
-running_case begin_running_case()
+running_case begin_running_case(unit_id case_id)
 {
     running_case const previous = s_running;
     s_running = running_case();
+    s_running.case_id = case_id;
     s_running.thread = std::this_thread::get_id();
     s_running.running = true;
     // What an enclosing case's other threads left stays noted for it.
     if (!previous.running)
         s_reports_from_elsewhere.store(false, std::memory_order_relaxed);
+    fast_path_running_case(case_id);
     return previous;
 }
 
-void end_running_case(running_case const& previous) { s_running = previous; }
+void end_running_case(running_case const& previous)
+{
+    s_running = previous;
+    fast_path_running_case(previous.running ? previous.case_id : invalid_unit_id);
+}
 
 bool off_running_thread() { return s_running.running && s_running.thread != std::this_thread::get_id(); }
 
@@ -66,15 +68,6 @@ bool abort_left_to_report()
         return false;
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     return s_running.abort_pending && !s_running.abort_sent;
-}
-
-void refresh_quick_pass()
-{
-    test_tools::tt_detail::quick_pass_slot& slot = test_tools::tt_detail::quick_pass;
-    bool const quick = s_running.running && s_running.thread == std::this_thread::get_id() &&
-                       only_library_observers() && !unit_test_log_t::instance().would_log(ll_success) &&
-                       !log_entry_open();
-    slot.counter = quick ? current_pass_counter() : nullptr;
 }
 
 } // namespace ut_detail

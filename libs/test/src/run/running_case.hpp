@@ -1,6 +1,8 @@
 #ifndef QUORT_TEST_SRC_RUN_RUNNING_CASE_HPP
 #define QUORT_TEST_SRC_RUN_RUNNING_CASE_HPP
 
+#include <quort/test/fwd_decl.hpp>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -18,6 +20,7 @@ std::recursive_mutex& report_mutex();
 // Which thread runs the current test case, and what checks on other threads
 // left for it to report once its body has returned.
 struct running_case {
+    unit_id case_id = invalid_unit_id;
     std::thread::id thread;
     bool running = false;
     // A critical check failed on another thread, which could not stop the
@@ -27,9 +30,9 @@ struct running_case {
     bool abort_sent = false;
 };
 
-// Makes the calling thread the one running a new test case and returns what
-// was running before, for end_running_case to put back.
-running_case begin_running_case();
+// Makes the calling thread the one running the test case with this id and
+// returns what was running before, for end_running_case to put back.
+running_case begin_running_case(unit_id case_id);
 void end_running_case(running_case const& previous);
 
 // True on a thread other than the one running the current test case; false
@@ -48,12 +51,6 @@ void note_abort_sent();
 // On the running thread once the body has returned: the deferred abort, if
 // any and the observers did not hear of one already.
 bool abort_left_to_report();
-
-// Decides, for the calling thread, whether its passed checks may be counted
-// inline (see quick_pass_slot). Called whenever one of the conditions may
-// have changed: a test case starts or ends, observers are registered, the
-// log's threshold changes, or the log opens or closes an entry.
-void refresh_quick_pass();
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -1,7 +1,6 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include <quort/test/framework.hpp>
-#include <quort/test/results_collector.hpp>
 
 #include <string>
 
@@ -19,14 +18,6 @@ test_unit::test_unit(const_string name_, test_unit_type t)
 {}
 
 void test_unit::depends_on(test_unit* tu) { m_dependency_ids.push_back(tu->id); }
-
-bool test_unit::check_dependencies() const
-{
-    for (unit_id dep_id : m_dependency_ids)
-        if (!results_collector.results(dep_id).passed())
-            return false;
-    return true;
-}
 
 test_case::test_case(const_string name_, callback0<ut_detail::unused> const& test_func)
     : test_unit(name_, case_unit),

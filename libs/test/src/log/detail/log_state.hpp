@@ -1,0 +1,108 @@
+#ifndef QUORT_TEST_SRC_LOG_DETAIL_LOG_STATE_HPP
+#define QUORT_TEST_SRC_LOG_DETAIL_LOG_STATE_HPP
+
+#include <quort/test/basic_cstring.hpp>
+#include <quort/test/levels_and_formats.hpp>
+#include <quort/test/unit_test_log_formatter.hpp>
+
+#include "foundation/stream_state_saver.hpp"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// One receiver of the log's events, and the state of the entry it is being
+// handed.
+struct log_sink {
+    unit_test_log_formatter* formatter;
+    std::ostream* stream;
+    log_level threshold;
+    // The entry reached this sink, which must finish it.
+    bool entry_open = false;
+    // An entry at a level without an entry kind stays open but never reaches
+    // the formatter, so the formatter sees only whole entries.
+    bool entry_started = false;
+
+    bool takes(log_level lev) const { return lev >= threshold; }
+    bool lets_unit_events_through() const { return threshold <= ll_test_suite; }
+};
+
+// The log's settings, its sinks and the entry being written.
+class log_state {
+public:
+    log_state();
+
+    // The log's own sink, always the first; the others are added ones.
+    log_sink& own() { return m_sinks.front(); }
+    std::vector<log_sink>& sinks() { return m_sinks; }
+    std::vector<log_sink> const& sinks() const { return m_sinks; }
+    void set_own_formatter(unit_test_log_formatter* fmt);
+    void set_own_stream(std::ostream& str);
+    // Tells the fast path whether passes are written, once the sinks or the
+    // thresholds changed.
+    void sinks_changed() const;
+
+    // Where a sink is handed all but the opening and the close of the run.
+    std::ostream& out(log_sink const& sink) const;
+    // From then on, what the log's own sink is handed is kept in memory
+    // until write_held writes it to its stream.
+    void hold();
+    // An entry left open is finished first, so that the held text is whole.
+    void write_held();
+
+    // The entry stream.
+    void start_entry();
+    void begin_entry(const_string static_file, std::uint32_t line, log_level lev);
+    void set_file(const_string file);
+    void set_line(std::uint32_t line) { m_entry.m_line = line; }
+    void set_level(log_level lev) { m_entry.m_level = lev; }
+    void write_value(const_string value);
+    void finish_entry(log_sink& sink);
+    void finish_entries();
+    // The entries of every sink are dropped unfinished, as the run opens.
+    void drop_entries();
+    // The entry with its file in place, for whoever reads it.
+    log_entry_data const& entry();
+
+    log_checkpoint_data& checkpoint() { return m_checkpoint; }
+
+private:
+    bool any_entry_open() const;
+    void write_value(log_sink& sink, const_string value);
+
+    // Members are destroyed in reverse order: the formatter goes first, then
+    // the saver puts the last stream's state back.
+    std::unique_ptr<stream_state_saver> m_stream_state;
+    std::unique_ptr<unit_test_log_formatter> m_formatter;
+    std::vector<log_sink> m_sinks;
+    log_entry_data m_entry;
+    // Set by begin_entry: the file of m_entry, not yet copied into it.
+    const_string m_pending_file;
+    bool m_file_pending = false;
+    log_checkpoint_data m_checkpoint;
+    // What the log's own sink is handed before the run has started the log;
+    // null when nothing is held.
+    std::unique_ptr<std::ostringstream> m_held;
+};
+
+// The log's state, once it has taken in the pass counted inline on this
+// thread since it was last used, if any: the begin of that pass's entry,
+// which was not written.
+log_state& used_log_state();
+// The state as it is, for what only reads the settings.
+log_state const& log_state_as_is();
+
+// False for the levels that name no entry kind.
+bool entry_kind_of(log_level lev, unit_test_log_formatter::log_entry_types& kind);
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif
