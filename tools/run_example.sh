@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
 
-build=${QUORT_BUILD_DIR:-build}
+# A build tree of its own, apart from the test script's and the install's.
+build=build-example
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target registration_example
 "$build"/examples/registration_example --log_level=test_suite --report_level=detailed

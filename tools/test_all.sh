@@ -10,41 +10,43 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
 
-build=${QUORT_BUILD_DIR:-build}
+# Build trees of its own, configured from scratch each time, so that a cache
+# left by another script or an earlier configuration cannot change a pass.
+build=${QUORT_BUILD_DIR:-build-test}
 jobs=$(nproc)
 
 echo "== formatting"
 tools/check_format.sh
 
 echo "== build and tests: GCC, C++17"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+cmake --fresh -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
   -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_MEMCHECK=ON
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE memcheck
+ctest --no-tests=error --test-dir "$build" --output-on-failure -j "$jobs" -LE memcheck
 
 echo "== whole programs under the memory checker"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -L memcheck
+ctest --no-tests=error --test-dir "$build" --output-on-failure -j "$jobs" -L memcheck
 
 echo "== whole suite under the address and undefined behaviour sanitizers: Clang, C++20"
-cmake -S . -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+cmake --fresh -S . -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_STANDARD=20 -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_SANITIZE=address,undefined
 cmake --build "$build-sanitize" -j "$jobs"
 # The library catches the fatal signals itself, so the sanitizers leave them
 # alone; any report of theirs ends the program with a failure.
 ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0:detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:exitcode=99 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=99 \
-  ctest --test-dir "$build-sanitize" --output-on-failure -j "$jobs"
+  ctest --no-tests=error --test-dir "$build-sanitize" --output-on-failure -j "$jobs"
 
 echo "== checks from several threads under the thread sanitizer: Clang"
 # Only the libraries and the one program that starts threads.
-cmake -S . -B "$build-thread" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+cmake --fresh -S . -B "$build-thread" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_SANITIZE=thread -DQUORT_BUILD_BENCH=OFF -DQUORT_BUILD_EXAMPLES=OFF
 cmake --build "$build-thread" -j "$jobs" --target threads
 TSAN_OPTIONS=halt_on_error=1:exitcode=99 \
-  ctest --test-dir "$build-thread" --output-on-failure -R '^program\.threads$'
+  ctest --no-tests=error --test-dir "$build-thread" --output-on-failure -R '^program\.threads$'
 
 echo "== fuzzing, ${QUORT_FUZZ_SECONDS:=25} s per target"
-cmake -S . -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+cmake --fresh -S . -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_FUZZ=ON -DQUORT_SANITIZE=address,undefined
 cmake --build "$build-fuzz" -j "$jobs" --target quort_fuzzers
 for source in tests/fuzz/*_fuzz.cpp; do

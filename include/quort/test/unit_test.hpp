@@ -7,6 +7,9 @@
 // controls, the run-time settings and the execution monitor. The formatters
 // and their interfaces have headers of their own, for programs that install
 // or write one.
+#if __cplusplus < 201703L
+#error "Quort.Test needs C++17 or later: compile with -std=c++17 or a later standard"
+#else
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/callback.hpp>
 #include <quort/test/decorator.hpp>
@@ -29,5 +32,6 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
+#endif
 
 #endif
