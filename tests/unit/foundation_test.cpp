@@ -5,6 +5,7 @@
 #include <quort/test/detail/singleton.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "foundation/first_use.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <gtest/gtest.h>
@@ -223,4 +224,16 @@ TEST(singleton, instance_is_always_the_same_object)
     only_one::instance().value = 3;
     EXPECT_EQ(&only_one::instance(), &only_one::instance());
     EXPECT_EQ(only_one::instance().value, 3);
+}
+
+namespace {
+first_use<only_one> s_first_only_one;
+first_use<only_one> s_second_only_one;
+} // namespace
+
+TEST(first_use, reaches_the_one_instance_of_its_type)
+{
+    EXPECT_EQ(&s_first_only_one.get(), &only_one::instance());
+    EXPECT_EQ(&s_second_only_one.get(), &only_one::instance());
+    EXPECT_EQ(&s_first_only_one.get(), &s_first_only_one.get()) << "after first use, from the kept pointer";
 }
