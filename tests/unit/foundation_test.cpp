@@ -5,6 +5,7 @@
 #include <quort/test/detail/singleton.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "foundation/first_use.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,50 @@ TEST(owning_ptr, deletes_what_it_owns_once)
     EXPECT_EQ(second_deleted, 1);
 }
 
+TEST(owning_ptr, moving_hands_the_object_on)
+{
+    int first_deleted = 0;
+    int second_deleted = 0;
+    {
+        quort::detail::owning_ptr<tracked> a(new tracked(first_deleted));
+        tracked* const first = a.get();
+        quort::detail::owning_ptr<tracked> b(std::move(a));
+        EXPECT_FALSE(a);
+        EXPECT_EQ(b.get(), first);
+
+        quort::detail::owning_ptr<tracked> c(new tracked(second_deleted));
+        c = std::move(b);
+        EXPECT_EQ(second_deleted, 1) << "the object assigned over goes at once";
+        EXPECT_FALSE(b);
+        EXPECT_EQ(c.get(), first);
+
+        // Through a reference, so that the compiler does not warn of the self-move it sees.
+        quort::detail::owning_ptr<tracked>& same = c;
+        c = std::move(same);
+        EXPECT_EQ(c.get(), first);
+        EXPECT_EQ(first_deleted, 0);
+    }
+    EXPECT_EQ(first_deleted, 1);
+    EXPECT_EQ(second_deleted, 1);
+}
+
+TEST(owning_ptr, takes_the_object_of_an_rvalue_unique_ptr)
+{
+    int first_deleted = 0;
+    int second_deleted = 0;
+    {
+        quort::detail::owning_ptr<tracked> p(new tracked(first_deleted));
+        auto named = std::make_unique<tracked>(second_deleted);
+        tracked* const second = named.get();
+        p = std::move(named);
+        EXPECT_EQ(first_deleted, 1);
+        EXPECT_EQ(named, nullptr);
+        EXPECT_EQ(p.get(), second);
+    }
+    EXPECT_EQ(first_deleted, 1);
+    EXPECT_EQ(second_deleted, 1);
+}
+
 TEST(callback0, a_body_returning_nothing_gives_unused)
 {
     int calls = 0;
@@ -223,4 +268,16 @@ TEST(singleton, instance_is_always_the_same_object)
     only_one::instance().value = 3;
     EXPECT_EQ(&only_one::instance(), &only_one::instance());
     EXPECT_EQ(only_one::instance().value, 3);
+}
+
+namespace {
+first_use<only_one> s_first_only_one;
+first_use<only_one> s_second_only_one;
+} // namespace
+
+TEST(first_use, reaches_the_one_instance_of_its_type)
+{
+    EXPECT_EQ(&s_first_only_one.get(), &only_one::instance());
+    EXPECT_EQ(&s_second_only_one.get(), &only_one::instance());
+    EXPECT_EQ(&s_first_only_one.get(), &s_first_only_one.get()) << "after first use, from the kept pointer";
 }

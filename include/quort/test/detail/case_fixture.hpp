@@ -1,9 +1,9 @@
 #ifndef QUORT_TEST_DETAIL_CASE_FIXTURE_HPP
 #define QUORT_TEST_DETAIL_CASE_FIXTURE_HPP
 
-#include <new>
+#include <quort/test/detail/fixture_slot.hpp>
+
 #include <type_traits>
-#include <utility>
 
 namespace quort {
 namespace unit_test {
@@ -28,26 +28,15 @@ public:
 // running; outside one, deletes t and throws a logic error.
 void defer_teardown(deferred_teardown* t);
 
-// Storage for a test case built on a fixture; the case is destroyed only if
-// its construction completed.
+// A test case built on a fixture, torn down by the unit test monitor.
 template <typename Case>
-class fixture_slot final : public deferred_teardown {
+class case_slot final : public deferred_teardown {
 public:
-    Case& build()
-    {
-        m_case = ::new (static_cast<void*>(m_storage)) Case;
-        return *m_case;
-    }
-
-    void tear_down() override
-    {
-        if (Case* const built = std::exchange(m_case, nullptr))
-            built->~Case();
-    }
+    Case& build() { return m_slot.build(); }
+    void tear_down() override { m_slot.destroy(); }
 
 private:
-    alignas(Case) unsigned char m_storage[sizeof(Case)];
-    Case* m_case = nullptr;
+    fixture_slot<Case> m_slot;
 };
 
 // The fixture of a registered case that names none.
@@ -64,7 +53,7 @@ struct case_body {
             Case test;
             test.quort_test_body();
         } else {
-            auto* const slot = new fixture_slot<Case>;
+            auto* const slot = new case_slot<Case>;
             defer_teardown(slot);
             slot->build().quort_test_body();
         }

@@ -2,9 +2,7 @@
 #define QUORT_TEST_DETAIL_GLOBAL_FIXTURE_HPP
 
 #include <quort/test/basic_cstring.hpp>
-
-#include <new>
-#include <utility>
+#include <quort/test/detail/fixture_slot.hpp>
 
 namespace quort {
 namespace unit_test {
@@ -42,18 +40,12 @@ public:
     // The name must live as long as the program, as a string literal does.
     explicit global_fixture_t(const_string type_name) : global_fixture(type_name) {}
 
-    void set_up() override { m_fixture = ::new (static_cast<void*>(m_storage)) F; }
-    bool built() const override { return m_fixture != nullptr; }
-
-    void tear_down() override
-    {
-        if (F* const fixture = std::exchange(m_fixture, nullptr))
-            fixture->~F();
-    }
+    void set_up() override { m_slot.build(); }
+    bool built() const override { return m_slot.built(); }
+    void tear_down() override { m_slot.destroy(); }
 
 private:
-    alignas(F) unsigned char m_storage[sizeof(F)];
-    F* m_fixture = nullptr;
+    fixture_slot<F> m_slot;
 };
 
 } // namespace ut_detail

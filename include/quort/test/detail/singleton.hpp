@@ -9,7 +9,8 @@ namespace unit_test {
 // The single instance of T, built on first use and destroyed at exit in
 // reverse order of construction. instance() is defined and instantiated in
 // the library for each of its singletons, so a file that uses an instance
-// builds none of it.
+// builds none of it. T need not derive from singleton: the library's
+// sources reach single states of their own through instance() too.
 template <typename T>
 class singleton : private noncopyable {
 public:

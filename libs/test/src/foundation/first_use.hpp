@@ -1,13 +1,16 @@
 #ifndef QUORT_TEST_SRC_FOUNDATION_FIRST_USE_HPP
 #define QUORT_TEST_SRC_FOUNDATION_FIRST_USE_HPP
 
+#include "foundation/singleton_instance.hpp"
+
 namespace quort {
 namespace unit_test {
 
-// State built on first use, whenever that is (static initialisation
-// included), and destroyed at exit. Reaching it afterwards costs one test,
-// which matters for state that every check reaches. Only for objects at
-// namespace scope, which are constant-initialised to null.
+// The single instance of T, singleton<T>::instance(), reached through a
+// pointer kept on first use, whenever that is (static initialisation
+// included): reaching it afterwards costs one test, which matters for state
+// that every check reaches. Only for objects at namespace scope, which are
+// constant-initialised to null.
 template <typename T>
 class first_use {
 public:
@@ -18,9 +21,8 @@ public:
 private:
     [[gnu::noinline]] T& make()
     {
-        static T the_inst;
-        m_inst = &the_inst;
-        return the_inst;
+        m_inst = &singleton<T>::instance();
+        return *m_inst;
     }
 
     T* m_inst = nullptr;

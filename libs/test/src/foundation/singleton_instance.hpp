@@ -6,7 +6,8 @@
 namespace quort {
 namespace unit_test {
 
-// Instantiated, by the source that defines T, as template class singleton<T>.
+// Instantiated by the source that defines T: as template class singleton<T>
+// for a public singleton, through first_use for a source's own state.
 template <typename T>
 T& singleton<T>::instance()
 {
