@@ -1,19 +1,20 @@
-// write_xml_text of any bytes, in content and in an attribute value: the
-// result is UTF-8 made only of XML characters, with no markup but the
-// references it writes, and text that XML carries as it is comes back
-// unchanged once those references are undone.
+// write_xml_text of any bytes, in every escaping: the result is UTF-8 made
+// only of XML characters, with no markup but the references it writes, and
+// undoing those references gives the input back with each byte that XML
+// cannot carry written as \xhh.
 #include "fuzz_input.hpp"
 
 #include "text/xml_text.hpp"
 
 #include "../support/string_sink.hpp"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-using quort::unit_test::ut_detail::xml_place;
+using quort::unit_test::ut_detail::xml_escaping;
 using quort_fuzz::require;
 
 // Reads the UTF-8 sequence at text[at] into code and moves past it; false,
@@ -49,7 +50,7 @@ bool is_xml_char(char32_t c)
 }
 
 // Checks the output and returns it with its references undone.
-std::string check_and_undo(std::string const& out, xml_place where)
+std::string check_and_undo(std::string const& out, xml_escaping how)
 {
     static char const* const references[][2] = {{"&lt;", "<"},    {"&gt;", ">"},   {"&amp;", "&"},  {"&apos;", "'"},
                                                 {"&quot;", "\""}, {"&#13;", "\r"}, {"&#10;", "\n"}, {"&#9;", "\t"}};
@@ -73,22 +74,31 @@ std::string check_and_undo(std::string const& out, xml_place where)
         char32_t c = 0;
         require(next_code_point(out, at, c), "the output is UTF-8");
         require(is_xml_char(c), "only XML characters are written");
-        require(c != '<' && c != '>' && c != '"' && c != '\r', "no markup character is left raw");
-        require(where == xml_place::content || (c != '\n' && c != '\t'), "attributes keep no raw line end or tab");
+        require(c != '<' && c != '>' && c != '"' && c != '\'', "no special character is left raw");
+        require(how == xml_escaping::raw_whitespace || c != '\r', "no raw carriage return but when asked for");
+        require(how != xml_escaping::attribute || (c != '\n' && c != '\t'), "attributes keep no raw line end or tab");
         undone.append(out, start, at - start);
     }
     return undone;
 }
 
-// True when XML carries the text as it is: valid UTF-8 of XML characters.
-bool carried_as_is(std::string const& text)
+// The text with each byte that starts no XML character as \xhh.
+std::string visible(std::string const& text)
 {
+    std::string result;
     for (std::size_t at = 0; at < text.size();) {
+        std::size_t const start = at;
         char32_t c = 0;
-        if (!next_code_point(text, at, c) || !is_xml_char(c))
-            return false;
+        if (next_code_point(text, at, c) && is_xml_char(c)) {
+            result.append(text, start, at - start);
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(text[start])));
+        result += hex;
+        at = start + 1;
     }
-    return true;
+    return result;
 }
 
 } // namespace
@@ -96,12 +106,12 @@ bool carried_as_is(std::string const& text)
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string const input(reinterpret_cast<char const*>(data), size);
-    for (xml_place const where : {xml_place::content, xml_place::attribute}) {
+    std::string const expected = visible(input);
+    for (xml_escaping const how : {xml_escaping::content, xml_escaping::attribute, xml_escaping::raw_whitespace}) {
         quort_tests::string_sink out;
-        quort::unit_test::ut_detail::write_xml_text(out, quort::unit_test::const_string(input), where);
-        std::string const undone = check_and_undo(out.text(), where);
-        if (carried_as_is(input))
-            require(undone == input, "text XML carries comes back unchanged");
+        quort::unit_test::ut_detail::write_xml_text(out, quort::unit_test::const_string(input), how);
+        require(check_and_undo(out.text(), how) == expected,
+                "undoing the references gives the input back, what XML cannot carry as \\xhh");
     }
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <quort/test/xml_log_formatter.hpp>
 
 #include "foundation/build_info.hpp"
-#include "text/xml_printer.hpp"
 
 #include "../support/current_case.hpp"
 #include "../support/xml_check.hpp"
@@ -228,37 +227,6 @@ TEST(CompilerLogFormatter, BuildInfoLines)
 }
 
 //____________________________________________________________________________
-// XML escaping
-
-TEST(PrintEscaped, ReplacesTheFiveSpecialCharactersAndTheControlsXmlCannotHold)
-{
-    struct row {
-        std::string in;
-        std::string out;
-    } const rows[] = {
-        {"a<b>&'\"", "a&lt;b&gt;&amp;&apos;&quot;"},
-        {"", ""},
-        {"line 1\nline 2", "line 1\nline 2"},
-        {std::string("\x01\t\x7f\xc3\xa9", 5), std::string("\\x01\t\x7f\xc3\xa9", 8)},
-        {std::string("\0\a\x1b\x1f\r\n ", 7), "\\x00\\x07\\x1b\\x1f\r\n "},
-        {"&amp;", "&amp;amp;"},
-    };
-    for (row const& r : rows) {
-        std::ostringstream out;
-        print_escaped(out, r.in);
-        EXPECT_EQ(r.out, out.str()) << r.in;
-    }
-}
-
-TEST(PrintAttribute, WritesBlankNameEqualsQuotedValue)
-{
-    std::ostringstream out;
-    print_attribute(out, "name", "a\"b");
-    print_attribute(out, "line", 42ul);
-    EXPECT_EQ(" name=\"a&quot;b\" line=\"42\"", out.str());
-}
-
-//____________________________________________________________________________
 // XML formatter
 
 TEST(XmlLogFormatter, WholeRunOfTheExample)
@@ -326,6 +294,34 @@ TEST(XmlLogFormatter, EveryEntryKindAndEscapedValues)
     EXPECT_TRUE(is_well_formed_xml(log));
 }
 
+TEST(XmlLogFormatter, EntriesKeepWhitespaceAndShowWhatXmlCannotCarryAsEscapes)
+{
+    struct row {
+        std::string file;
+        std::string value;
+        std::string text;
+    } const rows[] = {
+        {"a.cpp", "line 1\nline 2", "<Error file=\"a.cpp\" line=\"1\">line 1\nline 2</Error>"},
+        {"a.cpp", std::string("\x01\t\x7f\xc3\xa9", 5),
+         std::string("<Error file=\"a.cpp\" line=\"1\">\\x01\t\x7f\xc3\xa9</Error>")},
+        {"a.cpp", std::string("\0\a\x1b\x1f\r\n ", 7),
+         "<Error file=\"a.cpp\" line=\"1\">\\x00\\x07\\x1b\\x1f\r\n </Error>"},
+        {"a.cpp", "\x80 \xc3( \xff", "<Error file=\"a.cpp\" line=\"1\">\\x80 \\xc3( \\xff</Error>"},
+        {"d\tir\r\n/\xfe.cpp", "v", "<Error file=\"d\tir\r\n/\\xfe.cpp\" line=\"1\">v</Error>"},
+    };
+    run_in_test_case("c", [&] {
+        for (row const& r : rows) {
+            output::xml_log_formatter f;
+            std::ostringstream out;
+            f.log_entry_start(out, entry_at(r.file, 1), unit_test_log_formatter::et_error);
+            f.log_entry_value(out, r.value);
+            f.log_entry_finish(out);
+            EXPECT_EQ(r.text, out.str()) << r.value;
+            EXPECT_TRUE(is_well_formed_xml(out.str())) << r.value;
+        }
+    });
+}
+
 TEST(XmlLogFormatter, UnitsTimesAndSkippedUnits)
 {
     test_suite& outer = make_suite("outer \"quoted\"");
@@ -364,6 +360,9 @@ TEST(XmlLogFormatter, ExceptionReports)
         {checkpoint("a\"b.cpp", 3, "at 'x'"), "unknown type",
          "<Exception name=\"c&amp;d\">unknown type<LastCheckpoint file=\"a&quot;b.cpp\" line=\"3\">at "
          "&apos;x&apos;</LastCheckpoint></Exception>"},
+        {checkpoint("a.cpp", 3, "at \xff"), "thrown \x80\xc3(",
+         "<Exception name=\"c&amp;d\">thrown \\x80\\xc3(<LastCheckpoint file=\"a.cpp\" line=\"3\">at "
+         "\\xff</LastCheckpoint></Exception>"},
     };
     run_in_test_case("c&d", [&] {
         for (row const& r : rows) {

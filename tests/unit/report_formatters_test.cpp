@@ -165,6 +165,10 @@ TEST(XmlReportFormatter, UnitElements)
         {"name with special characters", []() -> test_unit const& { return case_with("a<b & \"c\"", {}, 0); },
          "<TestResult><TestCase name=\"a&lt;b &amp; &quot;c&quot;\" result=\"passed\" assertions_passed=\"1\" "
          "assertions_failed=\"0\" expected_failures=\"0\"></TestCase></TestResult>"},
+        {"name with whitespace and bytes that are not UTF-8",
+         []() -> test_unit const& { return case_with("a\tb\xff \xc3(\x80", {}, 0); },
+         "<TestResult><TestCase name=\"a\tb\\xff \\xc3(\\x80\" result=\"passed\" assertions_passed=\"1\" "
+         "assertions_failed=\"0\" expected_failures=\"0\"></TestCase></TestResult>"},
         {"aborted",
          []() -> test_unit const& {
              return case_with("crash", {1, 0, true}, 0);

@@ -50,7 +50,7 @@ void attribute(byte_sink& out, const_string name, const_string value)
     out.put(' ');
     out.put(name);
     out.put("=\"");
-    write_xml_text(out, value, xml_place::attribute);
+    write_xml_text(out, value, xml_escaping::attribute);
     out.put('"');
 }
 
@@ -79,7 +79,7 @@ void text_element(byte_sink& out, const_string tag, const_string text)
     out.put("      <");
     out.put(tag);
     out.put('>');
-    write_xml_text(out, text, xml_place::content);
+    write_xml_text(out, text, xml_escaping::content);
     out.put("</");
     out.put(tag);
     out.put(">\n");
@@ -111,7 +111,7 @@ void write_case(byte_sink& out, junit_suite const& suite, junit_case const& tc, 
             if (result == junit_case::error)
                 attribute(out, "type", interrupted ? interruption->type : const_string(tc.type));
             out.put('>');
-            write_xml_text(out, tc.body, xml_place::content);
+            write_xml_text(out, tc.body, xml_escaping::content);
             out.put(result == junit_case::failed ? "</failure>\n" : "</error>\n");
             break;
         case junit_case::skipped:

@@ -4,13 +4,17 @@
 
 #include "foundation/build_info.hpp"
 #include "run/check_context.hpp"
-#include "text/xml_printer.hpp"
+#include "text/xml_text.hpp"
 
 #include <ostream>
 
 namespace quort {
 namespace unit_test {
 namespace output {
+
+using ut_detail::write_xml_attribute;
+using ut_detail::write_xml_text;
+using ut_detail::xml_escaping;
 
 namespace {
 
@@ -33,7 +37,7 @@ void xml_log_formatter::log_build_info(std::ostream& out)
 void xml_log_formatter::test_unit_start(std::ostream& out, test_unit const& tu)
 {
     out << '<' << unit_element(tu);
-    print_attribute(out, "name", tu.name);
+    write_xml_attribute(out, "name", tu.name);
     out << '>';
 }
 
@@ -47,8 +51,8 @@ void xml_log_formatter::test_unit_finish(std::ostream& out, test_unit const& tu,
 void xml_log_formatter::test_unit_skipped(std::ostream& out, test_unit const& tu)
 {
     out << '<' << unit_element(tu);
-    print_attribute(out, "name", tu.name);
-    print_attribute(out, "skipped", "yes");
+    write_xml_attribute(out, "name", tu.name);
+    write_xml_attribute(out, "skipped", "yes");
     out << "/>";
 }
 
@@ -56,16 +60,16 @@ void xml_log_formatter::log_exception(std::ostream& out, log_checkpoint_data con
                                       const_string explanation)
 {
     out << "<Exception";
-    print_attribute(out, "name", ut_detail::check_context_name());
+    write_xml_attribute(out, "name", ut_detail::check_context_name());
     out << '>';
-    print_escaped(out, explanation);
+    write_xml_text(out, explanation, xml_escaping::raw_whitespace);
 
     if (!checkpoint.m_message.empty()) {
         out << "<LastCheckpoint";
-        print_attribute(out, "file", checkpoint.m_file);
-        print_attribute(out, "line", checkpoint.m_line);
+        write_xml_attribute(out, "file", checkpoint.m_file);
+        write_xml_attribute(out, "line", checkpoint.m_line);
         out << '>';
-        print_escaped(out, checkpoint.m_message);
+        write_xml_text(out, checkpoint.m_message, xml_escaping::raw_whitespace);
         out << "</LastCheckpoint>";
     }
     out << "</Exception>";
@@ -77,12 +81,15 @@ void xml_log_formatter::log_entry_start(std::ostream& out, log_entry_data const&
 
     m_entry_tag = entry_tags[let];
     out << '<' << m_entry_tag;
-    print_attribute(out, "file", entry.m_file);
-    print_attribute(out, "line", entry.m_line);
+    write_xml_attribute(out, "file", entry.m_file);
+    write_xml_attribute(out, "line", entry.m_line);
     out << '>';
 }
 
-void xml_log_formatter::log_entry_value(std::ostream& out, const_string value) { print_escaped(out, value); }
+void xml_log_formatter::log_entry_value(std::ostream& out, const_string value)
+{
+    write_xml_text(out, value, xml_escaping::raw_whitespace);
+}
 
 void xml_log_formatter::log_entry_finish(std::ostream& out)
 {

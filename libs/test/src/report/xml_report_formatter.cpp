@@ -3,13 +3,15 @@
 #include <quort/test/results_collector.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "text/xml_printer.hpp"
+#include "text/xml_text.hpp"
 
 #include <ostream>
 
 namespace quort {
 namespace unit_test {
 namespace output {
+
+using ut_detail::write_xml_attribute;
 
 namespace {
 
@@ -26,16 +28,16 @@ void xml_report_formatter::test_unit_report_start(test_unit const& tu, std::ostr
     test_results const& tr = results_collector.results(tu.id);
 
     ostr << '<' << element_name(tu);
-    print_attribute(ostr, "name", tu.name);
-    print_attribute(ostr, "result", results_reporter::status_word(tr));
-    print_attribute(ostr, "assertions_passed", tr.assertions_passed);
-    print_attribute(ostr, "assertions_failed", tr.assertions_failed);
-    print_attribute(ostr, "expected_failures", tr.expected_failures);
+    write_xml_attribute(ostr, "name", tu.name);
+    write_xml_attribute(ostr, "result", results_reporter::status_word(tr));
+    write_xml_attribute(ostr, "assertions_passed", tr.assertions_passed);
+    write_xml_attribute(ostr, "assertions_failed", tr.assertions_failed);
+    write_xml_attribute(ostr, "expected_failures", tr.expected_failures);
 
     if (tu.type == suite_unit) {
-        print_attribute(ostr, "test_cases_passed", tr.test_cases_passed);
-        print_attribute(ostr, "test_cases_failed", tr.test_cases_failed);
-        print_attribute(ostr, "test_cases_skipped", tr.test_cases_skipped);
+        write_xml_attribute(ostr, "test_cases_passed", tr.test_cases_passed);
+        write_xml_attribute(ostr, "test_cases_failed", tr.test_cases_failed);
+        write_xml_attribute(ostr, "test_cases_skipped", tr.test_cases_skipped);
     }
 
     ostr << '>';

@@ -3,6 +3,7 @@
 #include "text/hex_escape.hpp"
 
 #include <cstddef>
+#include <ostream>
 
 namespace quort {
 namespace unit_test {
@@ -60,7 +61,7 @@ std::size_t multibyte_length(const_string text, std::size_t at)
     return length;
 }
 
-void write_ascii(byte_sink& out, char c, xml_place where)
+void write_ascii(byte_sink& out, char c, xml_escaping how)
 {
     switch (c) {
         case '<': out.put("&lt;"); return;
@@ -68,15 +69,20 @@ void write_ascii(byte_sink& out, char c, xml_place where)
         case '&': out.put("&amp;"); return;
         case '\'': out.put("&apos;"); return;
         case '"': out.put("&quot;"); return;
-        case '\r': out.put("&#13;"); return;
+        case '\r':
+            if (how != xml_escaping::raw_whitespace) {
+                out.put("&#13;");
+                return;
+            }
+            break;
         case '\n':
-            if (where == xml_place::attribute) {
+            if (how == xml_escaping::attribute) {
                 out.put("&#10;");
                 return;
             }
             break;
         case '\t':
-            if (where == xml_place::attribute) {
+            if (how == xml_escaping::attribute) {
                 out.put("&#9;");
                 return;
             }
@@ -91,15 +97,30 @@ void write_ascii(byte_sink& out, char c, xml_place where)
     out.put(c);
 }
 
+// Hands each block on to a stream, which keeps its own error state.
+class stream_sink final : public byte_sink {
+public:
+    explicit stream_sink(std::ostream& out) : m_out(out) {}
+
+private:
+    bool write_block(char const* data, std::size_t size) override
+    {
+        m_out.write(data, static_cast<std::streamsize>(size));
+        return true;
+    }
+
+    std::ostream& m_out;
+};
+
 } // namespace
 
-void write_xml_text(byte_sink& out, const_string text, xml_place where)
+void write_xml_text(byte_sink& out, const_string text, xml_escaping how)
 {
     std::size_t at = 0;
     while (at < text.size()) {
         auto const lead = static_cast<unsigned char>(text[at]);
         if (lead < 0x80) {
-            write_ascii(out, text[at], where);
+            write_ascii(out, text[at], how);
             ++at;
             continue;
         }
@@ -112,6 +133,25 @@ void write_xml_text(byte_sink& out, const_string text, xml_place where)
         out.put(const_string(text.begin() + at, text.begin() + at + length));
         at += length;
     }
+}
+
+void write_xml_text(std::ostream& out, const_string text, xml_escaping how)
+{
+    stream_sink sink(out);
+    write_xml_text(sink, text, how);
+    sink.flush();
+}
+
+void write_xml_attribute(std::ostream& out, const_string name, const_string value)
+{
+    out << ' ' << name << "=\"";
+    write_xml_text(out, value, xml_escaping::raw_whitespace);
+    out << '"';
+}
+
+void write_xml_attribute(std::ostream& out, const_string name, unsigned long value)
+{
+    out << ' ' << name << "=\"" << value << '"';
 }
 
 } // namespace ut_detail
