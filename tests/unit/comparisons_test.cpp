@@ -1,0 +1,67 @@
+#include <quort/test/test_tools.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace quort::test_tools;
+using namespace quort::test_tools::tt_detail;
+
+TEST(close_at_tolerance, compares_relative_to_both_values)
+{
+    struct row {
+        double l, r, percent;
+        bool close;
+    };
+    double const inf = std::numeric_limits<double>::infinity();
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    row const rows[] = {
+        {100, 100.05, 0.1, true},
+        {100, 100.2, 0.1, false},
+        {0, 0, 0.1, true},
+        {0, 1e-300, 50, false},
+        {inf, inf, 0.1, true},
+        {inf, 1, 0.1, false},
+        {nan, nan, 0.1, false},
+        {-1, 1, 300, true},
+        // Exactly on the tolerance, in values that binary floating point
+        // holds exactly: the difference is 50% of the smaller value, on
+        // either side, and 200% of both.
+        {2, 3, 50, true},
+        {3, 2, 50, true},
+        {-1, 1, 200, true},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(close_at_tolerance(r.l, r.r, r.percent), r.close) << r.l << " " << r.r;
+}
+
+TEST(equal_impl, compares_contents_and_null_pointers)
+{
+    char const* null = nullptr;
+    char a[] = "abc";
+    char b[] = "abc";
+    EXPECT_TRUE(equal_impl(null, null).value());
+    EXPECT_FALSE(equal_impl(null, "").value());
+    EXPECT_FALSE(equal_impl("", null).value());
+    EXPECT_TRUE(equal_impl(a, b).value());
+    EXPECT_FALSE(equal_impl(a, "abd").value());
+    EXPECT_FALSE(equal_impl(a, b).has_message());
+    wchar_t const* wnull = nullptr;
+    EXPECT_TRUE(equal_impl(wnull, wnull).value());
+    EXPECT_FALSE(equal_impl(wnull, L"").value());
+    EXPECT_TRUE(equal_impl(L"x", L"x").value());
+    EXPECT_FALSE(equal_impl(L"x", L"y").value());
+}
+
+TEST(predicate_result, copies_share_the_message)
+{
+    predicate_result r(false);
+    EXPECT_FALSE(r.has_message());
+    predicate_result copy = r;
+    r.message() << "x";
+    EXPECT_FALSE(copy.has_message());
+    predicate_result shared = r;
+    shared.message() << "y";
+    EXPECT_EQ(r.message_text(), "xy");
+    EXPECT_TRUE(!r);
+}

@@ -1,0 +1,178 @@
+#include <quort/test/test_tools.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <list>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+using namespace quort::test_tools;
+using namespace quort::test_tools::tt_detail;
+
+namespace {
+
+template <typename T>
+std::string printed(T const& v)
+{
+    std::ostringstream os;
+    print_value(os, v);
+    return os.str();
+}
+
+struct opaque {};
+enum class colour : unsigned char { red = 2 };
+
+} // namespace
+
+TEST(print_log_value, characters)
+{
+    EXPECT_EQ(printed('a'), "'a'");
+    EXPECT_EQ(printed(' '), "' '");
+    EXPECT_EQ(printed('\7'), "0x7");
+    EXPECT_EQ(printed('\0'), "0");
+    EXPECT_EQ(printed(static_cast<char>(0x80)), "0xffffff80");
+    EXPECT_EQ(printed(static_cast<unsigned char>(65)), "0x41");
+    EXPECT_EQ(printed(static_cast<unsigned char>(255)), "0xff");
+}
+
+TEST(print_log_value, a_non_printable_character_leaves_the_stream_in_hexadecimal)
+{
+    std::ostringstream os;
+    print_log_value<char>()(os, '\1');
+    os << ' ' << 255;
+    EXPECT_EQ(os.str(), "0x1 0xff");
+}
+
+TEST(print_log_value, strings)
+{
+    char const* null = nullptr;
+    wchar_t const* wnull = nullptr;
+    EXPECT_EQ(printed(null), "null string");
+    EXPECT_EQ(printed(""), "");
+    EXPECT_EQ(printed("abc"), "abc");
+    EXPECT_EQ(printed(wnull), "null string");
+    EXPECT_EQ(printed(L"w\u00e9\u20ac"), "w\xc3\xa9\xe2\x82\xac");
+}
+
+TEST(print_log_value, floating_values_read_back_as_themselves)
+{
+    EXPECT_EQ(printed(1.7), "1.7");
+    EXPECT_EQ(printed(0.1f), "0.1");
+    EXPECT_EQ(printed(100.0), "100");
+    EXPECT_EQ(printed(1.0 / 3), "0.3333333333333333");
+    EXPECT_EQ(printed(1e300), "1e+300");
+    EXPECT_NE(printed(1.0), printed(1.0 + std::numeric_limits<double>::epsilon()));
+    EXPECT_EQ(printed(1.5L), "1.5");
+}
+
+TEST(print_log_value, other_types_use_their_stream_operator_or_a_placeholder)
+{
+    EXPECT_EQ(printed(42), "42");
+    EXPECT_EQ(printed(std::string("s")), "s");
+    EXPECT_EQ(printed(colour::red), "2");
+    EXPECT_EQ(printed(opaque()), "<unprintable>");
+}
+
+namespace {
+
+std::string address_of(void const* p)
+{
+    std::ostringstream os;
+    os << p;
+    return os.str();
+}
+
+enum plain_enum { plain_three = 3 };
+enum class letter : char { a = 'a' };
+
+// Walked with begin() and end(), and nothing else to print it by.
+struct three_digits {
+    int values[3];
+    int const* begin() const { return values; }
+    int const* end() const { return values + 3; }
+};
+
+std::vector<int> counting(int n)
+{
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(i);
+    return v;
+}
+
+} // namespace
+
+TEST(print_log_value, values_users_compare)
+{
+    unsigned char bytes[] = "hi";
+    unsigned char unterminated[2] = {'h', 'i'};
+    signed char signed_bytes[] = "hi";
+    unsigned char* up = bytes;
+    unsigned char const* ucp = unterminated;
+    signed char* sp = signed_bytes;
+    signed char const* scp = signed_bytes;
+    struct row {
+        char const* what;
+        std::string text;
+        std::string expected;
+    } const rows[] = {
+        {"unsigned char*", printed(up), address_of(bytes)},
+        {"unsigned char const*, no terminating zero", printed(ucp), address_of(unterminated)},
+        {"signed char*", printed(sp), address_of(signed_bytes)},
+        {"signed char const*", printed(scp), address_of(signed_bytes)},
+        {"printable signed char", printed(static_cast<signed char>('a')), "'a'"},
+        {"signed char BEL", printed(static_cast<signed char>(7)), "0x7"},
+        {"signed char zero", printed(static_cast<signed char>(0)), "0"},
+        {"negative signed char", printed(static_cast<signed char>(-128)), "0xffffff80"},
+        {"string with NUL", printed(std::string("a\0b", 3)), "a\\x00b"},
+        {"string without controls", printed(std::string("plain <text> \xc3\xa9")), "plain <text> \xc3\xa9"},
+        {"string with tab, newline, return", printed(std::string("t\tn\nr\r")), "t\tn\nr\r"},
+        {"string with BEL, ESC, US, DEL", printed(std::string("\a\x1b\x1f\x7f")), "\\x07\\x1b\\x1f\\x7f"},
+        {"string_view with NUL", printed(std::string_view("a\0c", 3)), "a\\x00c"},
+        {"wide string with NUL", printed(std::wstring(L"a\0\u00e9", 3)), "a\\x00\xc3\xa9"},
+        {"vector", printed(std::vector<int>{1, 2, 3}), "{1, 2, 3}"},
+        {"empty vector", printed(std::vector<int>()), "{}"},
+        {"32 elements, all shown", printed(counting(32)),
+         "{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, "
+         "29, 30, 31}"},
+        {"33 elements, cut after 32", printed(counting(33)),
+         "{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, "
+         "29, 30, 31, ...}"},
+        {"map", printed(std::map<int, std::string>{{1, "one"}, {2, "two"}}), "{(1, one), (2, two)}"},
+        {"array of char", printed(std::array<char, 2>{{'a', '\1'}}), "{'a', 0x1}"},
+        {"list of strings", printed(std::list<std::string>{"x", std::string("\0", 1)}), "{x, \\x00}"},
+        {"nested vectors", printed(std::vector<std::vector<int>>{{1}, {}, {2, 3}}), "{{1}, {}, {2, 3}}"},
+        {"container of the user's", printed(three_digits{{4, 5, 6}}), "{4, 5, 6}"},
+        {"pair", printed(std::make_pair(1, 2)), "(1, 2)"},
+        {"pair, hexadecimal first", printed(std::make_pair('\1', 255)), "(0x1, 255)"},
+        {"tuple", printed(std::make_tuple(1, 2, 3)), "(1, 2, 3)"},
+        {"tuple of strings and vectors", printed(std::make_tuple(std::string("s"), std::vector<int>{1})), "(s, {1})"},
+        {"empty tuple", printed(std::tuple<>()), "()"},
+        {"optional", printed(std::optional<int>(5)), "5"},
+        {"empty optional", printed(std::optional<int>()), "nullopt"},
+        {"optional vector", printed(std::optional<std::vector<int>>(std::vector<int>{1, 2})), "{1, 2}"},
+        {"unscoped enum", printed(plain_three), "3"},
+        {"enum of char", printed(letter::a), "97"},
+        {"nullptr", printed(nullptr), "nullptr"},
+        {"vector of unprintables", printed(std::vector<opaque>(2)), "{<unprintable>, <unprintable>}"},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(r.text, r.expected) << r.what;
+}
+
+TEST(compared_text, floating_values_show_in_the_type_compared_in)
+{
+    EXPECT_EQ(compared_text<double>(0.1f), "0.10000000149011612");
+    EXPECT_EQ(compared_text<double>(0.1), "0.1");
+    EXPECT_EQ(compared_text<long double>(0.5), "0.5");
+    EXPECT_EQ(compared_text<double>(100000000), "100000000");
+    EXPECT_NE(compared_text<double>(0.1f), compared_text<double>(0.1));
+}
