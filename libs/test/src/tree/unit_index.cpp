@@ -119,6 +119,7 @@ unit_path_lookup::unit_path_lookup(unit_index const& index) : m_index(index)
     std::vector<bool> empty(places.size(), true);
     for (std::size_t i = 1; i < places.size(); ++i) {
         std::size_t const parent = places[i].parent;
+        // What append_to_path adds to the parent's path.
         std::string step = empty[parent] ? std::string() : std::string(1, '/');
         step += escaped_unit_name(places[i].unit->name);
         hashes[i] = hash_on(hashes[parent], step);
