@@ -1,5 +1,5 @@
 #include "selection/detail/filter.hpp"
-#include "selection/listing.hpp"
+#include "tree/unit_index.hpp"
 #include "config/usage_error.hpp"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,11 @@
 #include <quort/test/decorator.hpp>
 #include <quort/test/detail/auto_registrar.hpp>
-#include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "registration/auto_registry.hpp"
 #include "config/setup_error.hpp"
+#include "tree/unit_index.hpp"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,9 +74,10 @@ struct pending_dependency {
     std::string target_path;
 };
 
-std::string child_path(std::string const& parent_path, std::string const& name)
+std::string child_path(std::string path, std::string const& name)
 {
-    return parent_path.empty() ? name : parent_path + '/' + name;
+    append_to_path(path, name);
+    return path;
 }
 
 // Builds the unit and everything under it. Children join their suite before
@@ -109,42 +109,6 @@ test_unit* build(registered_unit const& unit, suite_defaults const& inherited, s
         dependencies.push_back({built, path, target});
     return built;
 }
-
-// Every unit under the master suite by its path, the first of equal paths.
-class path_index final : public test_tree_visitor {
-public:
-    explicit path_index(test_suite const& master) : m_master_id(master.id) { traverse_test_tree(master, *this); }
-
-    test_unit const* find(std::string const& path) const
-    {
-        auto const found = m_units.find(path);
-        return found == m_units.end() ? nullptr : found->second;
-    }
-
-private:
-    void visit(test_case const& tc) override { m_units.emplace(child_path(parent_path(), tc.name), &tc); }
-
-    bool test_suite_start(test_suite const& ts) override
-    {
-        if (ts.id != m_master_id) {
-            m_paths.push_back(child_path(parent_path(), ts.name));
-            m_units.emplace(m_paths.back(), &ts);
-        }
-        return true;
-    }
-
-    void test_suite_finish(test_suite const& ts) override
-    {
-        if (ts.id != m_master_id)
-            m_paths.pop_back();
-    }
-
-    std::string parent_path() const { return m_paths.empty() ? std::string() : m_paths.back(); }
-
-    unit_id m_master_id;
-    std::vector<std::string> m_paths;
-    std::map<std::string, test_unit const*> m_units;
-};
 
 } // namespace
 
@@ -199,7 +163,8 @@ void join_registered_units(test_suite& master)
 
     if (dependencies.empty())
         return;
-    path_index const units(master);
+    unit_index const index(master);
+    unit_path_lookup const units(index);
     for (pending_dependency const& dependency : dependencies) {
         test_unit const* const target = units.find(dependency.target_path);
         if (!target) {

@@ -12,8 +12,9 @@ bool has_registered_test_case();
 
 // Builds the units registered at namespace scope, each with its suite's
 // defaults where it sets none, and adds them to the master suite, after what
-// it holds; then resolves their dependencies by path. Throws setup_error for
-// a path that names no unit. Each call builds the units anew.
+// it holds; then resolves their dependencies by path, each to the first
+// registered of the units with that path. Throws setup_error for a path that
+// names no unit. Each call builds the units anew.
 void join_registered_units(test_suite& master);
 
 } // namespace ut_detail

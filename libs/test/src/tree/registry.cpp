@@ -3,6 +3,7 @@
 
 #include "foundation/first_use.hpp"
 #include "tree/registry.hpp"
+#include "tree/detail/registration_order.hpp"
 #include "tree/detail/unit_id_layout.hpp"
 
 #include <cstdio>
@@ -18,6 +19,7 @@ namespace {
 using ut_detail::case_id_end;
 using ut_detail::first_case_id;
 using ut_detail::first_suite_id;
+using ut_detail::is_case_id;
 using ut_detail::suite_id_end;
 
 // The registered units, owned here. Ids are handed out in sequence and never
@@ -49,6 +51,9 @@ public:
 
     std::vector<test_suite const*> m_suites;
     std::vector<test_case const*> m_cases;
+    // For each suite, how many test cases were registered before it: with
+    // the ids, which count each kind apart, it orders units of both kinds.
+    std::vector<unit_id> m_cases_before_suite;
     unit_id m_next_case_id = first_case_id;
     unit_id m_next_suite_id = first_suite_id;
     unit_id m_master_suite_id = invalid_unit_id;
@@ -86,6 +91,16 @@ unit_id master_suite_id() { return s_registry.get().m_master_suite_id; }
 
 void set_master_suite_id(unit_id id) { s_registry.get().m_master_suite_id = id; }
 
+bool registered_before(unit_id a, unit_id b)
+{
+    if (is_case_id(a) == is_case_id(b))
+        return a < b;
+    std::vector<unit_id> const& cases_before = s_registry.get().m_cases_before_suite;
+    if (is_case_id(a))
+        return a - first_case_id < cases_before[b - first_suite_id];
+    return cases_before[a - first_suite_id] <= b - first_case_id;
+}
+
 } // namespace ut_detail
 
 namespace framework {
@@ -102,6 +117,7 @@ void register_test_unit(test_suite* ts)
     unit_registry& registry = s_registry.get();
     add_unit(ts, registry.m_suites, registry.m_next_suite_id, suite_id_end, "Test suite already registered",
              "Too many test suites");
+    registry.m_cases_before_suite.push_back(registry.m_next_case_id - first_case_id);
 }
 
 test_unit const& get(unit_id id, test_unit_type t)

@@ -1,5 +1,7 @@
 #include "tree/unit_index.hpp"
 
+#include "tree/detail/registration_order.hpp"
+
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
@@ -42,7 +44,45 @@ private:
     std::vector<std::size_t> m_open;
 };
 
+// FNV-1a, which reads a text a character at a time, so that a place's hash
+// goes on from its parent's.
+constexpr std::uint64_t empty_text_hash = 14695981039346656037u;
+
+std::uint64_t hash_on(std::uint64_t hash, std::string const& text)
+{
+    for (char const c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return hash;
+}
+
 } // namespace
+
+std::string escaped_unit_name(const_string name)
+{
+    std::string escaped;
+    escaped.reserve(name.size());
+    for (char const c : name) {
+        switch (c) {
+            case '/':
+            case ',':
+            case '*':
+            case '?':
+            case '!':
+            case '@':
+            case '\\': escaped += '\\'; break;
+            default: break;
+        }
+        escaped += c;
+    }
+    return escaped;
+}
+
+void append_to_path(std::string& path, const_string name)
+{
+    if (!path.empty())
+        path += '/';
+    path += escaped_unit_name(name);
+}
 
 unit_index::unit_index(test_suite const& root)
 {
@@ -57,6 +97,48 @@ std::vector<std::size_t> const& unit_index::places_of(unit_id id) const
     static std::vector<std::size_t> const nowhere;
     auto const found = m_places_of.find(id);
     return found == m_places_of.end() ? nowhere : found->second;
+}
+
+std::string unit_index::path(std::size_t at) const
+{
+    std::vector<std::size_t> chain;
+    for (; m_places[at].parent != no_parent; at = m_places[at].parent)
+        chain.push_back(at);
+
+    std::string text;
+    for (auto p = chain.rbegin(); p != chain.rend(); ++p)
+        append_to_path(text, m_places[*p].unit->name);
+    return text;
+}
+
+unit_path_lookup::unit_path_lookup(unit_index const& index) : m_index(index)
+{
+    std::vector<unit_index::place> const& places = index.places();
+    // Per place, the hash of its path and whether the path is empty.
+    std::vector<std::uint64_t> hashes(places.size(), empty_text_hash);
+    std::vector<bool> empty(places.size(), true);
+    for (std::size_t i = 1; i < places.size(); ++i) {
+        std::size_t const parent = places[i].parent;
+        // What append_to_path adds to the parent's path.
+        std::string step = empty[parent] ? std::string() : std::string(1, '/');
+        step += escaped_unit_name(places[i].unit->name);
+        hashes[i] = hash_on(hashes[parent], step);
+        empty[i] = step.empty();
+        m_places_by_hash.emplace(hashes[i], i);
+    }
+}
+
+test_unit const* unit_path_lookup::find(const_string path) const
+{
+    std::string const text(path.begin(), path.size());
+    test_unit const* found = nullptr;
+    auto const candidates = m_places_by_hash.equal_range(hash_on(empty_text_hash, text));
+    for (auto c = candidates.first; c != candidates.second; ++c) {
+        test_unit const* const tu = m_index.places()[c->second].unit;
+        if ((!found || registered_before(tu->id, found->id)) && m_index.path(c->second) == text)
+            found = tu;
+    }
+    return found;
 }
 
 } // namespace ut_detail

@@ -1,15 +1,26 @@
 #ifndef QUORT_TEST_SRC_TREE_UNIT_INDEX_HPP
 #define QUORT_TEST_SRC_TREE_UNIT_INDEX_HPP
 
+#include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
+
+// A name as it is written in a path or a pattern: a '\' before each '/',
+// ',', '*', '?', '!', '@' and '\'.
+std::string escaped_unit_name(const_string name);
+
+// Adds a name to a path, escaped, after a '/' unless the path is empty. Every
+// path of a unit is written this way, from the first name below the root.
+void append_to_path(std::string& path, const_string name);
 
 // Every place of the tree below a root suite, in the order of a walk, each
 // with its parent. A unit added to several suites has a place in each.
@@ -31,9 +42,29 @@ public:
     // The places of the unit with this id; none for a unit outside the tree.
     std::vector<std::size_t> const& places_of(unit_id id) const;
 
+    // The names of the place and of the suites above it, below the root;
+    // empty for the root.
+    std::string path(std::size_t at) const;
+
 private:
     std::vector<place> m_places;
     std::unordered_map<unit_id, std::vector<std::size_t>> m_places_of;
+};
+
+// The units of an index by their paths.
+class unit_path_lookup {
+public:
+    // The index must outlive the lookup.
+    explicit unit_path_lookup(unit_index const& index);
+
+    // The unit whose path is exactly this text, the first registered of
+    // those that share it; null when it names none.
+    test_unit const* find(const_string path) const;
+
+private:
+    unit_index const& m_index;
+    // The places by a hash of their paths' texts.
+    std::unordered_multimap<std::uint64_t, std::size_t> m_places_by_hash;
 };
 
 } // namespace ut_detail

@@ -1,7 +1,5 @@
 #include "tree/unit_paths.hpp"
 
-#include "selection/listing.hpp"
-
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
@@ -58,10 +56,11 @@ std::string unit_paths::joined_names(unit_id id, bool dotted) const
 
     std::string path;
     for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
-        if (!path.empty())
-            path += dotted ? '.' : '/';
         std::string const& name = framework::get(*at, any_unit).name;
-        path += dotted ? name : escaped_unit_name(name);
+        if (dotted)
+            path += (path.empty() ? "" : ".") + name;
+        else
+            append_to_path(path, name);
     }
     return path;
 }
