@@ -5,7 +5,6 @@
 #include <quort/test/results_collector.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -51,16 +50,6 @@ inline quort::unit_test::test_results const& run_body(std::function<void()> body
     ut::test_case* tc = new ut::test_case("t", ut::callback0<ut::ut_detail::unused>(body));
     ut::framework::run(tc);
     return ut::results_collector.results(tc->id);
-}
-
-// True when a real XML parser accepts the text as a well-formed document.
-inline bool is_well_formed_xml(std::string const& text)
-{
-    FILE* parser = popen("xmllint --noout - 2>/dev/null", "w");
-    if (!parser)
-        return false;
-    std::fwrite(text.data(), 1, text.size(), parser);
-    return pclose(parser) == 0;
 }
 
 } // namespace quort_tests

@@ -2,6 +2,7 @@
 #include <quort/test/xml_report_formatter.hpp>
 
 #include "../support/scripted_run.hpp"
+#include "../support/xml_check.hpp"
 
 #include <gtest/gtest.h>
 

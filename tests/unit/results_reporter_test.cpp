@@ -1,6 +1,7 @@
 #include <quort/test/results_reporter.hpp>
 
 #include "../support/scripted_run.hpp"
+#include "../support/xml_check.hpp"
 
 #include <gtest/gtest.h>
 
