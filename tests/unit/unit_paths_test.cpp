@@ -4,6 +4,8 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "../support/random_setting.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +16,8 @@
 using namespace quort::unit_test;
 using ut_detail::unit_index;
 using ut_detail::unit_path_lookup;
+
+using quort_tests::set_random_setting;
 
 namespace {
 
@@ -27,16 +31,6 @@ test_suite* make_suite(char const* name, std::initializer_list<test_unit*> child
     for (test_unit* child : children)
         suite->add(child);
     return suite;
-}
-
-// Only the command line is read: a parameter given there beats the environment.
-void set_random_setting(char const* option)
-{
-    std::string arg = option;
-    char program[] = "program";
-    char* argv[] = {program, &arg[0], nullptr};
-    int argc = 2;
-    runtime_config::init(&argc, argv);
 }
 
 } // namespace

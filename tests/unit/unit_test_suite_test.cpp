@@ -3,6 +3,8 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "../support/random_setting.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <vector>
 
 using namespace quort::unit_test;
+
+using quort_tests::set_random_setting;
 
 namespace {
 
@@ -40,16 +44,6 @@ struct aborting_visitor : order_visitor {
             throw test_aborted();
     }
 };
-
-// Only the command line is read: a parameter given there beats the environment.
-void set_random_setting(char const* option)
-{
-    std::string arg = option;
-    char program[] = "program";
-    char* argv[] = {program, &arg[0], nullptr};
-    int argc = 2;
-    runtime_config::init(&argc, argv);
-}
 
 struct two_then_null : test_unit_generator {
     test_unit* next_unit() const override
