@@ -297,3 +297,22 @@ for n in 1000 10000; do
     echo "| suites nested $n deep | $(calc %.3f "$s") s | $(calc %.0f "$r / 1024") MB |" \
         "$(calc %.2f "($s - $s0) / $n * 1e6") µs | $(calc %.2f "($r - $r0) / $n") KB |"
 done
+
+echo
+echo "Selection by --filter over 100000 test cases (listed, not run; the time beyond listing them all):"
+echo
+echo "| filter | total time | time of the filter |"
+echo "|---|---|---|"
+read -r all _ <<<"$(BENCH_MODE=cases BENCH_N=100000 "$bin/bench_measure" 3 "$bin/bench_quort" --list_tests)"
+# 10000 literal terms, every tenth case; a pattern of 10000 '*' and a name.
+literals=$(seq -s, -f 'case_%.0f' 0 10 99990)
+stars="$(printf '%*s' 10000 '' | tr ' ' '*')case_99999"
+for filter in literals stars; do
+    read -r s _ <<<"$(QUORT_TEST_FILTER=${!filter} BENCH_MODE=cases BENCH_N=100000 \
+        "$bin/bench_measure" 3 "$bin/bench_quort" --list_tests)"
+    case $filter in
+        literals) what="10000 literal terms" ;;
+        stars) what="10000 '*' and a name" ;;
+    esac
+    echo "| $what | $(calc %.3f "$s") s | $(calc %.3f "$s - $all") s |"
+done

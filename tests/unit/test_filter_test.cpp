@@ -22,6 +22,13 @@ TEST(escaped_unit_name, puts_a_backslash_before_each_character_paths_and_pattern
     EXPECT_EQ(escaped_unit_name(""), "");
 }
 
+TEST(escaped_unit_name, writes_control_characters_as_escapes_so_a_path_stays_on_one_line)
+{
+    EXPECT_EQ(escaped_unit_name("a\tb\nc"), "a\\tb\\nc");
+    EXPECT_EQ(escaped_unit_name(std::string("\x01\r\x1f\x7f\0", 5)), "\\x01\\x0d\\x1f\\x7f\\x00");
+    EXPECT_EQ(escaped_unit_name("caf\xc3\xa9 ~"), "caf\xc3\xa9 ~");
+}
+
 struct match_case {
     char const* filter;
     // The names from below the master suite down, as they are.
@@ -82,6 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         match_case{"\\!x,\\@y", {"@y"}, {}, true, false, true},
         match_case{"back\\\\slash", {"back\\slash"}, {}, true, false, true},
         match_case{"sp ace;[x]$y", {"sp ace;[x]$y"}, {}, true, false, true},
+        // The escapes of control characters read back as the characters;
+        // a "\x" without two hexadecimal digits is an 'x'.
+        match_case{"a\\tb", {"a\tb"}, {}, true, false, true}, match_case{"a\\tb", {"atb"}, {}, false, false, false},
+        match_case{"new\\nline/*", {"new\nline", "c"}, {}, true, false, false},
+        match_case{"bell\\x07,\\x7F", {"bell\x07"}, {}, true, false, true},
+        match_case{"\\x7F", {"\x7f"}, {}, true, false, true}, match_case{"\\xg1", {"xg1"}, {}, true, false, true},
+        match_case{"@\\x41", {"x"}, {"A"}, true, false, false},
+        // Many literal patterns, beside wildcards and exclusions.
+        match_case{"a/b,a/c,a,!a/c,x*", {"a", "c"}, {}, true, true, true},
+        match_case{"a/b,a/c,a", {"a", "b", "c"}, {}, false, false, false},
+        match_case{"a/bc,a/b", {"a", "b"}, {}, true, false, true},
+        match_case{"@fast,@slow,!@slow", {"x"}, {"slow"}, true, true, false},
         // Labels, with wildcards too, and never paths.
         match_case{"@slow", {"db", "query"}, {"fast", "slow"}, true, false, false},
         match_case{"@sl*", {"db", "query"}, {"slow"}, true, false, false},
@@ -91,6 +110,26 @@ INSTANTIATE_TEST_SUITE_P(
         match_case{"!@slow", {"db", "query"}, {"slow"}, false, true, false},
         match_case{"db/*,!db/query", {"db", "query"}, {}, true, true, false},
         match_case{"db,!db", {"db"}, {}, true, true, true}));
+
+// Runs of '*' match as one does, and any number of literal patterns are
+// looked up: a filter of thousands of either judges each path at once.
+TEST(test_filter, reads_long_filters_as_short_ones)
+{
+    std::string stars(10000, '*');
+    test_filter const starred(stars + "x");
+    test_filter::verdict const v = starred.judge(starred.after(starred.at_root(), "abcx"), {});
+    EXPECT_TRUE(v.included);
+
+    std::string literals;
+    for (int i = 0; i < 10000; ++i)
+        literals += (i ? ",suite/case_" : "suite/case_") + std::to_string(i);
+    test_filter const many(literals);
+    test_filter::progress const suite = many.after(many.at_root(), "suite");
+    EXPECT_TRUE(many.judge(many.after(suite, "case_9999"), {}).named);
+    EXPECT_TRUE(many.judge(many.after(suite, "case_0"), {}).named);
+    EXPECT_FALSE(many.judge(many.after(suite, "case_10000"), {}).included);
+    EXPECT_FALSE(many.judge(suite, {}).included);
+}
 
 TEST(test_filter, knows_whether_it_has_inclusions)
 {

@@ -1,5 +1,6 @@
 #include "tree/unit_index.hpp"
 
+#include "text/hex_escape.hpp"
 #include "tree/detail/registration_order.hpp"
 
 #include <quort/test/test_tree_visitor.hpp>
@@ -70,7 +71,17 @@ std::string escaped_unit_name(const_string name)
             case '!':
             case '@':
             case '\\': escaped += '\\'; break;
-            default: break;
+            case '\t': escaped += "\\t"; continue;
+            case '\n': escaped += "\\n"; continue;
+            default:
+                // Any other control character, so that a listed line is one
+                // unit whatever its names hold.
+                if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+                    hex_escape_text const text = hex_escape(c);
+                    escaped.append(text.chars, sizeof text.chars);
+                    continue;
+                }
+                break;
         }
         escaped += c;
     }

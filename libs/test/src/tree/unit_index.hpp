@@ -15,7 +15,8 @@ namespace unit_test {
 namespace ut_detail {
 
 // A name as it is written in a path or a pattern: a '\' before each '/',
-// ',', '*', '?', '!', '@' and '\'.
+// ',', '*', '?', '!', '@' and '\'; a tab as \t, a newline as \n and any
+// other control character as \xhh.
 std::string escaped_unit_name(const_string name);
 
 // Adds a name to a path, escaped, after a '/' unless the path is empty. Every
