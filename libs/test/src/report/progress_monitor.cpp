@@ -4,6 +4,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/singleton_instance.hpp"
+#include "tree/stored_order.hpp"
 
 #include <cstdint>
 #include <iostream>
@@ -131,7 +132,7 @@ void progress_monitor_t::test_unit_finish(test_unit const& tu, unsigned long)
 void progress_monitor_t::test_unit_skipped(test_unit const& tu)
 {
     test_case_counter cases;
-    traverse_test_tree(tu, cases);
+    ut_detail::traverse_in_stored_order(tu, cases);
     advance_bar(cases.count);
 }
 

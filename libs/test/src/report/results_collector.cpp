@@ -11,6 +11,7 @@
 #include "checks/library_check_file.hpp"
 #include "checks/fast_path.hpp"
 #include "run/running_case.hpp"
+#include "tree/stored_order.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <cstdint>
@@ -181,7 +182,7 @@ void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
 {
     if (tu.type == suite_unit) {
         suite_results_folder fold(record_of(tu.id), tu);
-        traverse_test_tree(tu, fold);
+        ut_detail::traverse_in_stored_order(tu, fold);
         return;
     }
 
@@ -206,7 +207,7 @@ void results_collector_t::test_unit_skipped(test_unit const& tu)
         return;
 
     test_case_counter cases;
-    traverse_test_tree(tu, cases);
+    ut_detail::traverse_in_stored_order(tu, cases);
 
     test_results& tr = record_of(tu.id);
     tr.clear();

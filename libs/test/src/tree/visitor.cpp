@@ -6,6 +6,7 @@
 
 #include "selection/selection.hpp"
 #include "tree/detail/unit_id_layout.hpp"
+#include "tree/stored_order.hpp"
 
 #include <cstddef>
 #include <cstdlib>
@@ -31,7 +32,22 @@ struct suite_frame {
     std::size_t next;
 };
 
+// Set while traverse_in_stored_order walks: its walk draws no numbers.
+bool s_in_stored_order = false;
+
 } // namespace
+
+void ut_detail::traverse_in_stored_order(test_unit const& tu, test_tree_visitor& visitor)
+{
+    bool const outer = std::exchange(s_in_stored_order, true);
+    try {
+        traverse_test_tree(tu, visitor);
+    } catch (...) {
+        s_in_stored_order = outer;
+        throw;
+    }
+    s_in_stored_order = outer;
+}
 
 void traverse_test_tree(test_case const& tc, test_tree_visitor& visitor)
 {
@@ -49,7 +65,7 @@ void traverse_test_tree(test_suite const& suite, test_tree_visitor& visitor)
     // no more call stack than a flat tree.
     std::vector<suite_frame> entered;
     auto const enter = [&](test_suite const& ts, bool unseen) {
-        suite_frame frame{&ts, {}, runtime_config::random_seed() == 0, unseen, 0};
+        suite_frame frame{&ts, {}, s_in_stored_order || runtime_config::random_seed() == 0, unseen, 0};
         if (!frame.in_stored_order) {
             frame.shuffled = ts.m_child_ids;
             for (std::size_t i = 1; i < frame.shuffled.size(); ++i)
