@@ -95,6 +95,21 @@ TEST_F(checks, a_macro_inside_a_check_shows_as_written)
                               }));
 }
 
+// Close relative to each value: 10 is within 9.5% of 110 but not of 100.
+TEST_F(checks, close_is_the_strong_test)
+{
+    run([] {
+        QUORT_CHECK_CLOSE(100.0, 110.0, 9.5);
+        QUORT_CHECK_CLOSE(110.0, 100.0, 9.5);
+        QUORT_CHECK_CLOSE(100.0, 110.0, 10.5);
+    });
+    EXPECT_EQ(body_entries(), (strings{
+                                  "error:difference between 100.0{100} and 110.0{110} exceeds 9.5%",
+                                  "error:difference between 110.0{110} and 100.0{100} exceeds 9.5%",
+                                  "info:difference between 100.0{100} and 110.0{110} doesn't exceed 10.5%",
+                              }));
+}
+
 TEST_F(checks, collections_and_bits_name_each_mismatch)
 {
     run([] {

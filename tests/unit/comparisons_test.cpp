@@ -30,6 +30,12 @@ TEST(close_at_tolerance, compares_relative_to_both_values)
         {2, 3, 50, true},
         {3, 2, 50, true},
         {-1, 1, 200, true},
+        // The strong test: close relative to each value. A difference of 10
+        // is 9.09% of 110 but 10% of 100, so a tolerance of 9.5% that the
+        // weak test (either value) would pass fails, on either side.
+        {100, 110, 9.5, false},
+        {110, 100, 9.5, false},
+        {100, 110, 10.1, true},
     };
     for (row const& r : rows)
         EXPECT_EQ(close_at_tolerance(r.l, r.r, r.percent), r.close) << r.l << " " << r.r;
