@@ -167,7 +167,8 @@ word_value<bool> const yes_no[] = {{"yes", true}, {"no", false}};
 
 // A seed that cannot be used stops init where it is read, as the
 // bad_lexical_cast init has always thrown, and main reports it as the usage
-// error it is.
+// error it is. With std::exception twice among its bases, it is caught as
+// either of the two, not as std::exception.
 class bad_seed : public ut_detail::usage_error, public bad_lexical_cast {
 public:
     explicit bad_seed(parameter_text const& text)
