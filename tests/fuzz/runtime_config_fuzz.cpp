@@ -4,38 +4,55 @@
 // variable instead. After init the vector must still be terminated, keep the
 // arguments that are not options of the library in their order, and have
 // lost only the first occurrence of options, each at most once; the log level
-// must be the one its first option names, in any letter case.
+// must be the one its first option names, in any letter case. The check of
+// what is left then writes only whole warning lines, or stops with a usage
+// error, and leaves the vector alone.
 #include "fuzz_input.hpp"
 
 #include <quort/test/unit_test_parameters.hpp>
 
+#include "config/option_warnings.hpp"
+#include "config/usage_error.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
 struct parameter {
+    // Null for the switches, which have none.
     char const* variable;
     char const* option;
     // When init reads it: a seed that is no number stops it after the 7th.
     int read_order;
+    // Given alone, not as option=value.
+    bool is_switch;
 };
 
 parameter const s_parameters[] = {
-    {"QUORT_TEST_LOG_LEVEL", "--log_level", 8},
-    {"QUORT_TEST_RESULT_CODE", "--result_code", 1},
-    {"QUORT_TEST_REPORT_LEVEL", "--report_level", 9},
-    {"QUORT_TESTS_TO_RUN", "--run_test", 6},
-    {"QUORT_TEST_SAVE_PATTERN", "--save_pattern", 2},
-    {"QUORT_TEST_BUILD_INFO", "--build_info", 3},
-    {"QUORT_TEST_SHOW_PROGRESS", "--show_progress", 4},
-    {"QUORT_TEST_CATCH_SYSTEM_ERRORS", "--catch_system_errors", 5},
-    {"QUORT_TEST_REPORT_FORMAT", "--report_format", 10},
-    {"QUORT_TEST_LOG_FORMAT", "--log_format", 11},
-    {"QUORT_TEST_OUTPUT_FORMAT", "--output_format", 12},
-    {"QUORT_TEST_DETECT_MEMORY_LEAK", "--detect_memory_leak", 13},
-    {"QUORT_TEST_RANDOM", "--random", 7},
+    {"QUORT_TEST_LOG_LEVEL", "--log_level", 8, false},
+    {"QUORT_TEST_RESULT_CODE", "--result_code", 1, false},
+    {"QUORT_TEST_REPORT_LEVEL", "--report_level", 9, false},
+    {"QUORT_TESTS_TO_RUN", "--run_test", 6, false},
+    {"QUORT_TEST_SAVE_PATTERN", "--save_pattern", 2, false},
+    {"QUORT_TEST_BUILD_INFO", "--build_info", 3, false},
+    {"QUORT_TEST_SHOW_PROGRESS", "--show_progress", 4, false},
+    {"QUORT_TEST_CATCH_SYSTEM_ERRORS", "--catch_system_errors", 5, false},
+    {"QUORT_TEST_REPORT_FORMAT", "--report_format", 10, false},
+    {"QUORT_TEST_LOG_FORMAT", "--log_format", 11, false},
+    {"QUORT_TEST_OUTPUT_FORMAT", "--output_format", 12, false},
+    {"QUORT_TEST_DETECT_MEMORY_LEAK", "--detect_memory_leak", 13, false},
+    {"QUORT_TEST_RANDOM", "--random", 7, false},
+    {"QUORT_TEST_FILTER", "--filter", 14, false},
+    {nullptr, "--list_tests", 15, true},
+    // Read only when the switch is not given.
+    {"QUORT_TEST_LIST_TESTS", "--list_tests", 16, false},
+    {nullptr, "--help", 17, true},
+    {nullptr, "--version", 18, true},
+    {"QUORT_TEST_JUNIT", "--junit", 19, false},
+    {"QUORT_TEST_COLOR_OUTPUT", "--color_output", 20, false},
 };
 int const s_random_read_order = 7;
 
@@ -44,7 +61,8 @@ parameter const* option_of(std::string const& argument)
 {
     for (parameter const& p : s_parameters) {
         std::size_t const n = std::strlen(p.option);
-        if (argument.compare(0, n, p.option) == 0 && argument.size() > n && argument[n] == '=')
+        if (p.is_switch ? argument == p.option
+                        : argument.compare(0, n, p.option) == 0 && argument.size() > n && argument[n] == '=')
             return &p;
     }
     return nullptr;
@@ -79,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     namespace rc = quort::unit_test::runtime_config;
 
     for (parameter const& p : s_parameters)
-        unsetenv(p.variable);
+        if (p.variable)
+            unsetenv(p.variable);
 
     // Lines keep only what precedes a NUL, as a C string would.
     std::vector<std::string> arguments{"program"};
@@ -89,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         line.resize(std::strlen(line.c_str()));
         std::size_t const eq = line.find('=');
         auto const named = std::find_if(std::begin(s_parameters), std::end(s_parameters), [&](parameter const& p) {
-            return eq != std::string::npos && line.compare(0, eq, p.variable) == 0 && eq == std::strlen(p.variable);
+            return p.variable && eq != std::string::npos && line.compare(0, eq, p.variable) == 0 &&
+                   eq == std::strlen(p.variable);
         });
         if (named != std::end(s_parameters)) {
             setenv(named->variable, line.c_str() + eq + 1, 1);
@@ -143,9 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     require(kept == argc, "every argument left is one of the originals");
 
+    bool const list_switch = std::find(arguments.begin() + 1, arguments.end(), "--list_tests") != arguments.end();
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         parameter const* const p = option_of(arguments[i]);
-        if (!p)
+        if (!p || (list_switch && !p->is_switch && std::strcmp(p->option, "--list_tests") == 0))
             continue;
         bool const read = complete || p->read_order <= s_random_read_order;
         if (read && std::find(consumed.begin(), consumed.end(), p) == consumed.end())
@@ -162,6 +183,20 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                 "the report level is one of its values");
         require(static_cast<int>(rc::log_format()) == 0 || static_cast<int>(rc::log_format()) == 1,
                 "the log format is one of its values");
+
+        std::vector<char*> const left(argv.begin(), argv.begin() + argc + 1);
+        std::ostringstream out;
+        try {
+            quort::unit_test::ut_detail::check_parameters(argc, argv.data(), out);
+        } catch (quort::unit_test::ut_detail::usage_error const&) {
+            // An option without its value, or an empty filter: main stops.
+        }
+        require(std::equal(left.begin(), left.end(), argv.begin()), "the check leaves the vector alone");
+        std::string const warnings = out.str();
+        require(warnings.empty() || warnings.back() == '\n', "the warnings are whole lines");
+        char const prefix[] = "Quort.Test warning: ";
+        for (std::size_t at = 0; at < warnings.size(); at = warnings.find('\n', at) + 1)
+            require(warnings.compare(at, sizeof prefix - 1, prefix) == 0, "every line is a warning");
     }
     return 0;
 }

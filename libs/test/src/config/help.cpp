@@ -1,5 +1,7 @@
 #include "config/help.hpp"
 
+#include "foundation/build_info.hpp"
+
 #include <ostream>
 
 namespace quort {
@@ -85,9 +87,12 @@ void print_help(std::ostream& out, const_string program_path)
             program_name = const_string(program_path.begin() + i, program_path.end());
             break;
         }
-    out << "Usage: " << program_name << " [--name=value]..." << help_text;
+    out << "Quort.Test " << build_version() << ": a test program, " << program_name << '\n'
+        << "Usage: " << program_name << " [--name=value]..." << help_text;
     out.flush();
 }
+
+void print_version(std::ostream& out) { out << "Quort.Test " << build_version() << std::endl; }
 
 } // namespace ut_detail
 } // namespace unit_test

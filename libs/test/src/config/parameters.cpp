@@ -1,10 +1,16 @@
 #include <quort/test/unit_test_parameters.hpp>
 
+#include "config/parameter_notes.hpp"
+#include "config/usage_error.hpp"
 #include "foundation/fixed_mapping.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace quort {
 namespace unit_test {
@@ -54,16 +60,26 @@ unsigned int s_random_seed;
 const_string s_test_filter;
 bool s_list_tests;
 bool s_show_help;
+bool s_show_version;
 const_string s_total_shards;
 const_string s_shard_index;
 const_string s_shard_status_file;
 const_string s_junit_file;
 color_output s_color_output;
+std::vector<std::string> s_warnings;
+std::string s_usage_problem;
+
+// A parameter's value and where it came from: its option, or the
+// environment variable when no option gave it.
+struct parameter_text {
+    const_string value;
+    const_string origin;
+};
 
 // The value of the first "option=value" argument after the program name,
 // which is removed from argv; otherwise the environment variable's value.
 // Returned ranges point into argv or the environment, never into copies.
-const_string retrieve_framework_parameter(const_string parameter_name, int* argc, char** argv)
+parameter_text read_parameter(const_string parameter_name, int* argc, char** argv)
 {
     static fixed_mapping<const_string, const_string> const option_of_parameter(
         LOG_LEVEL, "--log_level", NO_RESULT_CODE, "--result_code", REPORT_LEVEL, "--report_level", TESTS_TO_RUN,
@@ -86,13 +102,18 @@ const_string retrieve_framework_parameter(const_string parameter_name, int* argc
                 for (int j = i; j < *argc; ++j)
                     argv[j] = argv[j + 1];
                 --*argc;
-                return const_string(argument.begin() + option.size() + 1, argument.end());
+                return {const_string(argument.begin() + option.size() + 1, argument.end()), option};
             }
         }
     }
 
     // The names are literals, so begin() is NUL-terminated.
-    return const_string(std::getenv(parameter_name.begin()));
+    return {const_string(std::getenv(parameter_name.begin())), parameter_name};
+}
+
+const_string retrieve_framework_parameter(const_string parameter_name, int* argc, char** argv)
+{
+    return read_parameter(parameter_name, argc, argv).value;
 }
 
 // True when an argument after the program name is exactly the option, which
@@ -111,6 +132,67 @@ bool consume_switch(const_string option, int* argc, char** argv)
         return true;
     }
     return false;
+}
+
+template <typename Value>
+struct word_value {
+    char const* word;
+    Value value;
+};
+
+// The value a word of the table names: in any letter case, or exactly for
+// yes and no and the colour's words. Any other word gives the fallback and,
+// unless it is empty, a warning that names the words of the table.
+template <typename Value, std::size_t N>
+Value read_word(parameter_text const& text, word_value<Value> const (&table)[N], bool any_case, Value fallback,
+                char const* fallback_word)
+{
+    case_ins_less<char const> const less;
+    for (word_value<Value> const& entry : table) {
+        const_string const word(entry.word);
+        if (any_case ? !less(word, text.value) && !less(text.value, word) : word == text.value)
+            return entry.value;
+    }
+    if (!text.value.is_empty()) {
+        std::string warning = '"' + std::string(text.value.begin(), text.value.size()) + "\" is not a value of " +
+                              std::string(text.origin.begin(), text.origin.size()) + " (";
+        for (std::size_t i = 0; i < N; ++i)
+            warning += (i == 0 ? "" : ", ") + std::string(table[i].word);
+        s_warnings.push_back(warning + "); using " + fallback_word);
+    }
+    return fallback;
+}
+
+word_value<bool> const yes_no[] = {{"yes", true}, {"no", false}};
+
+// A seed that cannot be used stops init where it is read, as the
+// bad_lexical_cast init has always thrown, and main reports it as the usage
+// error it is. With std::exception twice among its bases, it is caught as
+// either of the two, not as std::exception.
+class bad_seed : public ut_detail::usage_error, public bad_lexical_cast {
+public:
+    explicit bad_seed(parameter_text const& text)
+        : ut_detail::usage_error(std::string(text.origin.begin(), text.origin.size()) + "=\"" +
+                                 std::string(text.value.begin(), text.value.size()) +
+                                 "\" is not a whole number from 0 to " +
+                                 std::to_string(std::numeric_limits<unsigned int>::max())),
+          bad_lexical_cast(typeid(const_string), typeid(unsigned int))
+    {}
+    char const* what() const noexcept override { return ut_detail::usage_error::what(); }
+};
+
+unsigned int read_seed(parameter_text const& text)
+{
+    if (text.value.is_empty())
+        return 0u;
+    // The stream reads "-1" as the largest seed; a negative one fits none.
+    if (text.value[0] == '-')
+        throw bad_seed(text);
+    try {
+        return lexical_cast<unsigned int>(text.value);
+    } catch (bad_lexical_cast const&) {
+        throw bad_seed(text);
+    }
 }
 
 // Never rejects a text: any character but a leading '-' counts as a digit of
@@ -134,48 +216,59 @@ namespace runtime_config {
 
 void init(int* argc, char** argv)
 {
-    fixed_mapping<const_string, unit_test::log_level, case_ins_less<char const>> const log_level_name(
-        "all", ll_success, "success", ll_success, "test_suite", ll_test_suite, "message", ll_message, "warning",
-        ll_warning, "error", ll_error, "cpp_exception", ll_cpp_exception, "system_error", ll_system_error,
-        "fatal_error", ll_fatal_error, "nothing", ll_nothing, ll_invalid);
+    static word_value<unit_test::log_level> const log_levels[] = {{"all", ll_success},
+                                                                  {"success", ll_success},
+                                                                  {"test_suite", ll_test_suite},
+                                                                  {"message", ll_message},
+                                                                  {"warning", ll_warning},
+                                                                  {"error", ll_error},
+                                                                  {"cpp_exception", ll_cpp_exception},
+                                                                  {"system_error", ll_system_error},
+                                                                  {"fatal_error", ll_fatal_error},
+                                                                  {"nothing", ll_nothing}};
+    static word_value<unit_test::report_level> const report_levels[] = {
+        {"confirm", rl_confirm}, {"short", rl_short}, {"detailed", rl_detailed}, {"no", rl_no}};
+    static word_value<output_format> const formats[] = {{"HRF", of_clf}, {"CLF", of_clf}, {"XML", of_xml}};
+    static word_value<unit_test::color_output> const colors[] = {{"yes", co_yes}, {"no", co_no}, {"auto", co_auto}};
 
-    fixed_mapping<const_string, unit_test::report_level, case_ins_less<char const>> const report_level_name(
-        "confirm", rl_confirm, "short", rl_short, "detailed", rl_detailed, "no", rl_no, rl_invalid);
+    s_warnings.clear();
+    s_usage_problem.clear();
+    auto const read = [&](const_string parameter_name) { return read_parameter(parameter_name, argc, argv); };
 
-    fixed_mapping<const_string, output_format, case_ins_less<char const>> const output_format_name(
-        "HRF", of_clf, "CLF", of_clf, "XML", of_xml, of_clf);
-
-    s_no_result_code = retrieve_framework_parameter(NO_RESULT_CODE, argc, argv) == "no";
-    s_save_pattern = retrieve_framework_parameter(SAVE_TEST_PATTERN, argc, argv) == "yes";
-    s_show_build_info = retrieve_framework_parameter(BUILD_INFO, argc, argv) == "yes";
-    s_show_progress = retrieve_framework_parameter(SHOW_PROGRESS, argc, argv) == "yes";
-    s_catch_sys_errors = retrieve_framework_parameter(CATCH_SYS_ERRORS, argc, argv) != "no";
+    s_no_result_code = !read_word(read(NO_RESULT_CODE), yes_no, false, true, "yes");
+    s_save_pattern = read_word(read(SAVE_TEST_PATTERN), yes_no, false, false, "no");
+    s_show_build_info = read_word(read(BUILD_INFO), yes_no, false, false, "no");
+    s_show_progress = read_word(read(SHOW_PROGRESS), yes_no, false, false, "no");
+    s_catch_sys_errors = read_word(read(CATCH_SYS_ERRORS), yes_no, false, true, "yes");
     s_tests_to_run = retrieve_framework_parameter(TESTS_TO_RUN, argc, argv);
+    s_random_seed = read_seed(read(RANDOM_SEED));
 
-    const_string const seed = retrieve_framework_parameter(RANDOM_SEED, argc, argv);
-    s_random_seed = seed.is_empty() ? 0u : lexical_cast<unsigned int>(seed);
-
-    s_log_level = log_level_name[retrieve_framework_parameter(LOG_LEVEL, argc, argv)];
-    s_report_level = report_level_name[retrieve_framework_parameter(REPORT_LEVEL, argc, argv)];
-    s_report_format = output_format_name[retrieve_framework_parameter(REPORT_FORMAT, argc, argv)];
-    s_log_format = output_format_name[retrieve_framework_parameter(LOG_FORMAT, argc, argv)];
+    s_log_level = read_word(read(LOG_LEVEL), log_levels, true, ll_invalid, "error");
+    s_report_level = read_word(read(REPORT_LEVEL), report_levels, true, rl_invalid, "confirm");
+    s_report_format = read_word(read(REPORT_FORMAT), formats, true, of_clf, "HRF");
+    s_log_format = read_word(read(LOG_FORMAT), formats, true, of_clf, "HRF");
 
     // Overrides both formats, even with a word that is no format.
-    const_string const both_formats = retrieve_framework_parameter(OUTPUT_FORMAT, argc, argv);
-    if (!both_formats.is_empty()) {
-        s_report_format = output_format_name[both_formats];
+    parameter_text const both_formats = read(OUTPUT_FORMAT);
+    if (!both_formats.value.is_empty()) {
+        s_report_format = read_word(both_formats, formats, true, of_clf, "HRF");
         s_log_format = s_report_format;
     }
 
     const_string const memory_leaks = retrieve_framework_parameter(DETECT_MEM_LEAK, argc, argv);
     s_detect_mem_leaks = memory_leaks.is_empty() ? 1 : interpret_long(memory_leaks);
 
-    s_test_filter = retrieve_framework_parameter(FILTER, argc, argv);
+    parameter_text const filter = read(FILTER);
+    s_test_filter = filter.value;
+    // An empty variable is as good as none, but "--filter=" asks for a filter.
+    if (filter.value.is_empty() && filter.origin != FILTER)
+        s_usage_problem = "the filter \"\" is malformed: it holds an empty pattern";
     s_list_tests =
-        consume_switch("--list_tests", argc, argv) || retrieve_framework_parameter(LIST_TESTS, argc, argv) == "yes";
+        consume_switch("--list_tests", argc, argv) || read_word(read(LIST_TESTS), yes_no, false, false, "no");
     // On the command line only: a variable left in an environment would make
     // every program print its help and pass without running a test.
     s_show_help = consume_switch("--help", argc, argv);
+    s_show_version = consume_switch("--version", argc, argv);
     s_total_shards = const_string(std::getenv(TOTAL_SHARDS));
     s_shard_index = const_string(std::getenv(SHARD_INDEX));
     s_shard_status_file = const_string(std::getenv(SHARD_STATUS_FILE));
@@ -183,8 +276,7 @@ void init(int* argc, char** argv)
     if (s_junit_file.is_empty())
         s_junit_file = const_string(std::getenv(BAZEL_XML_OUTPUT_FILE));
 
-    const_string const color = retrieve_framework_parameter(COLOR_OUTPUT, argc, argv);
-    s_color_output = color == "yes" ? co_yes : color == "no" ? co_no : co_auto;
+    s_color_output = read_word(read(COLOR_OUTPUT), colors, false, co_auto, "auto");
 }
 
 unit_test::log_level log_level() { return s_log_level; }
@@ -209,5 +301,13 @@ const_string junit_file() { return s_junit_file; }
 unit_test::color_output color_output() { return s_color_output; }
 
 } // namespace runtime_config
+
+namespace ut_detail {
+
+bool show_version() { return s_show_version; }
+std::vector<std::string> const& parameter_warnings() { return s_warnings; }
+std::string const& parameter_usage_problem() { return s_usage_problem; }
+
+} // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

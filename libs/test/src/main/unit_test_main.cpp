@@ -7,6 +7,7 @@
 
 #include "log/held_log_entries.hpp"
 #include "config/help.hpp"
+#include "config/parameter_notes.hpp"
 #include "junit/report.hpp"
 #include "selection/selection.hpp"
 #include "config/setup_error.hpp"
@@ -26,6 +27,10 @@ int main(int argc, char* argv[])
         framework::init(argc, argv);
         if (runtime_config::show_help()) {
             ut_detail::print_help(std::cout, argc > 0 && argv[0] ? argv[0] : "test_program");
+            return quort::exit_success;
+        }
+        if (ut_detail::show_version()) {
+            ut_detail::print_version(std::cout);
             return quort::exit_success;
         }
         ut_detail::select_units_to_run();

@@ -6,6 +6,7 @@
 #include "config/setup_error.hpp"
 #include "tree/unit_index.hpp"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,6 +88,13 @@ test_unit* build(registered_unit const& unit, suite_defaults const& inherited, s
                  std::vector<pending_dependency>& dependencies)
 {
     unit_settings const& own = unit.settings;
+    // The monitor takes a time limit as an int and arms only a positive one:
+    // a larger limit, or a negative one made unsigned, would be no limit.
+    unsigned int const max_timeout = static_cast<unsigned int>(std::numeric_limits<int>::max());
+    if (own.timeout > max_timeout)
+        throw setup_error(std::string("test ") + (unit.is_suite ? "suite" : "case") + " \"" + path + "\" has timeout(" +
+                          std::to_string(own.timeout) + "), more than the " + std::to_string(max_timeout) +
+                          " seconds a time limit can be");
     suite_defaults const defaults{own.timeout != 0 ? own.timeout : inherited.timeout,
                                   own.labels.empty() ? inherited.labels : &own.labels,
                                   inherited.disabled || own.disabled};

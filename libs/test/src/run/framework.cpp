@@ -14,7 +14,10 @@
 #include "junit/report.hpp"
 #include "tree/registry.hpp"
 #include "config/setup_error.hpp"
+#include "config/option_warnings.hpp"
+#include "config/parameter_notes.hpp"
 
+#include <iostream>
 #include <stdexcept>
 
 namespace quort {
@@ -24,9 +27,10 @@ namespace framework {
 void init(int argc, char* argv[])
 {
     runtime_config::init(&argc, argv);
-    // A program asked for its help builds no tree: its own initialisation
-    // may fail or take time, and nothing is to run.
-    if (runtime_config::show_help())
+    ut_detail::check_parameters(argc, argv, std::cerr);
+    // A program asked for its help or version builds no tree: its own
+    // initialisation may fail or take time, and nothing is to run.
+    if (runtime_config::show_help() || ut_detail::show_version())
         return;
     ut_detail::init_color_output(runtime_config::color_output());
 
