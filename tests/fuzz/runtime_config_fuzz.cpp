@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     bool complete = true;
     try {
         rc::init(&argc, argv.data());
-    } catch (quort::bad_lexical_cast const&) {
+    } catch (quort::unit_test::ut_detail::usage_error const&) {
         // A random seed that is no number; the settings after it are not read.
         complete = false;
     }

@@ -1,5 +1,7 @@
 #include <quort/test/unit_test_parameters.hpp>
 
+#include "config/usage_error.hpp"
+
 #include "../support/runtime_config_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@ using namespace quort::unit_test;
 namespace rc = quort::unit_test::runtime_config;
 
 using quort_tests::runtime_config_test;
+using ut_detail::usage_error;
 using strings = std::vector<std::string>;
 
 struct seed_case {
@@ -38,18 +41,24 @@ class bad_seeds : public runtime_config_test, public ::testing::WithParamInterfa
 
 TEST_P(bad_seeds, make_init_throw)
 {
-    EXPECT_THROW(init({"prog", std::string("--random=") + GetParam()}), quort::bad_lexical_cast) << GetParam();
+    try {
+        init({"prog", std::string("--random=") + GetParam()});
+        ADD_FAILURE() << GetParam() << " was taken";
+    } catch (usage_error const& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("--random=\"") + GetParam() + "\" is not a whole number from 0 to 4294967295");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(values, bad_seeds,
                          ::testing::Values(" 42", "42 ", "42x", "x42", "4 2", "x", "-", "+", " ", "4294967296",
-                                           "99999999999999999999"));
+                                           "99999999999999999999", "-1"));
 
 TEST_F(runtime_config_test, a_bad_seed_keeps_the_settings_read_before_it)
 {
     init({"prog"});
     EXPECT_THROW(init({"prog", "--show_progress=yes", "--run_test=case_a", "--random=7x", "--log_level=error"}),
-                 quort::bad_lexical_cast);
+                 usage_error);
     EXPECT_TRUE(rc::show_progress());
     EXPECT_EQ(rc::test_to_run(), "case_a");
     EXPECT_EQ(rc::log_level(), ll_invalid);

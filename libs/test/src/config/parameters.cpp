@@ -165,21 +165,15 @@ Value read_word(parameter_text const& text, word_value<Value> const (&table)[N],
 
 word_value<bool> const yes_no[] = {{"yes", true}, {"no", false}};
 
-// A seed that cannot be used stops init where it is read, as the
-// bad_lexical_cast init has always thrown, and main reports it as the usage
-// error it is. With std::exception twice among its bases, it is caught as
-// either of the two, not as std::exception.
-class bad_seed : public ut_detail::usage_error, public bad_lexical_cast {
-public:
-    explicit bad_seed(parameter_text const& text)
-        : ut_detail::usage_error(std::string(text.origin.begin(), text.origin.size()) + "=\"" +
-                                 std::string(text.value.begin(), text.value.size()) +
-                                 "\" is not a whole number from 0 to " +
-                                 std::to_string(std::numeric_limits<unsigned int>::max())),
-          bad_lexical_cast(typeid(const_string), typeid(unsigned int))
-    {}
-    char const* what() const noexcept override { return ut_detail::usage_error::what(); }
-};
+// A seed that cannot be used stops init where it is read, naming the
+// parameter it came from, for main to report.
+ut_detail::usage_error bad_seed(parameter_text const& text)
+{
+    return ut_detail::usage_error(std::string(text.origin.begin(), text.origin.size()) + "=\"" +
+                                  std::string(text.value.begin(), text.value.size()) +
+                                  "\" is not a whole number from 0 to " +
+                                  std::to_string(std::numeric_limits<unsigned int>::max()));
+}
 
 unsigned int read_seed(parameter_text const& text)
 {
