@@ -18,12 +18,15 @@
 #include "config/setup_error.hpp"
 #include "monitor/signal_handler.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quort {
 namespace unit_test {
@@ -32,11 +35,16 @@ namespace {
 
 using ut_detail::notify_observers;
 
+using report_lock = std::lock_guard<std::recursive_mutex>;
+
 // The running test case, held directly so that the checks in it need no
-// look-up by id; null outside test cases.
-test_case const* s_current_case = nullptr;
+// look-up by id; null outside test cases. Changed under the report mutex,
+// together with the running thread, so that a check on another thread
+// finds both of one case; atomic for the readers that take no lock.
+std::atomic<test_case const*> s_current_case{nullptr};
 bool s_run_in_progress = false;
-// The innermost outside_case_scope's name; empty outside any.
+// The innermost outside_case_scope's name; empty outside any. Changed and
+// read under the report mutex.
 const_string s_outside_case_name;
 
 // Makes a test case the current one, run by the calling thread, until the
@@ -44,14 +52,15 @@ const_string s_outside_case_name;
 class current_case_scope {
 public:
     explicit current_case_scope(test_case const& tc)
-        : m_previous_case(s_current_case),
-          m_previous_running(ut_detail::begin_running_case(tc.id))
     {
-        s_current_case = &tc;
+        report_lock const lock(ut_detail::report_mutex());
+        m_previous_case = s_current_case.exchange(&tc, std::memory_order_acq_rel);
+        m_previous_running = ut_detail::begin_running_case(tc.id);
     }
     ~current_case_scope()
     {
-        s_current_case = m_previous_case;
+        report_lock const lock(ut_detail::report_mutex());
+        s_current_case.store(m_previous_case, std::memory_order_release);
         ut_detail::end_running_case(m_previous_running);
     }
     current_case_scope(current_case_scope const&) = delete;
@@ -140,19 +149,26 @@ void seed_random_order(unsigned int setting)
 
 namespace ut_detail {
 
-test_case const* running_test_case() { return s_current_case; }
+test_case const* running_test_case() { return s_current_case.load(std::memory_order_acquire); }
 
-outside_case_scope::outside_case_scope(const_string name) : m_outer_name(s_outside_case_name)
+outside_case_scope::outside_case_scope(const_string name)
 {
-    s_outside_case_name = name;
+    report_lock const lock(report_mutex());
+    m_outer_name = std::exchange(s_outside_case_name, name);
+    m_outer_running = begin_running_case(invalid_unit_id);
 }
 
-outside_case_scope::~outside_case_scope() { s_outside_case_name = m_outer_name; }
+outside_case_scope::~outside_case_scope()
+{
+    report_lock const lock(report_mutex());
+    s_outside_case_name = m_outer_name;
+    end_running_case(m_outer_running);
+}
 
 const_string check_context_name()
 {
-    if (s_current_case)
-        return s_current_case->name;
+    if (test_case const* const tc = running_test_case())
+        return tc->name;
     if (!s_outside_case_name.is_empty())
         return s_outside_case_name;
     if (master_suite_id() != invalid_unit_id)
@@ -172,9 +188,10 @@ namespace framework {
 
 test_case const& current_test_case()
 {
-    if (!s_current_case)
+    test_case const* const tc = ut_detail::running_test_case();
+    if (!tc)
         throw std::logic_error("No test case is running");
-    return *s_current_case;
+    return *tc;
 }
 
 void run(unit_id id, bool continue_run)

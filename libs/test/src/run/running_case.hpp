@@ -3,7 +3,6 @@
 
 #include <quort/test/fwd_decl.hpp>
 
-#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -12,14 +11,16 @@ namespace unit_test {
 namespace ut_detail {
 
 // Held around everything a check reports, from whichever thread: its count,
-// the observers' assertion events and its log entry, so that entries come
-// out whole and counts are not lost. Recursive, since an observer may check
-// in turn.
+// the observers' events and its log entry, so that entries come out whole
+// and counts are not lost. The state that other threads read (which thread
+// runs, which case, what the log and the collector hold) changes under it
+// too. Recursive, since an observer may check in turn.
 std::recursive_mutex& report_mutex();
 
-// Which thread runs the current test case, and what checks on other threads
-// left for it to report once its body has returned.
+// Which thread runs the current test case or global fixture, and what
+// checks on other threads left for it to report once its body has returned.
 struct running_case {
+    // invalid_unit_id while a global fixture is built or destroyed.
     unit_id case_id = invalid_unit_id;
     std::thread::id thread;
     bool running = false;
@@ -30,19 +31,16 @@ struct running_case {
     bool abort_sent = false;
 };
 
-// Makes the calling thread the one running the test case with this id and
-// returns what was running before, for end_running_case to put back.
+// Makes the calling thread the one running the test case with this id (or,
+// with invalid_unit_id, a global fixture) and returns what was running
+// before, for end_running_case to put back. Both take the report mutex.
 running_case begin_running_case(unit_id case_id);
 void end_running_case(running_case const& previous);
 
-// True on a thread other than the one running the current test case; false
-// while no test case runs.
+// True on a thread other than the one running the current test case or
+// global fixture; false while none runs. Other threads call it with the
+// report mutex held.
 bool off_running_thread();
-
-// Notes that a check on another thread left something for the running one,
-// which, until then, need not take the report mutex to find out.
-void note_report_from_elsewhere();
-bool reports_from_elsewhere();
 
 // Notes a failed critical check made on another thread.
 void defer_abort();
