@@ -38,15 +38,15 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=99 \
 
 echo "== checks from several threads under the thread sanitizer: Clang"
 # Only the libraries and what starts threads: the programs that check from
-# threads joined in the body, from a detached one that outlives its case and
+# threads joined in the body, from detached ones that outlive their case and
 # from workers of global fixtures, and the foundation's tests, which drop
 # copies of one shared holder on several threads.
 cmake -S . -B "$build-thread" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_SANITIZE=thread -DQUORT_BUILD_BENCH=OFF -DQUORT_BUILD_EXAMPLES=OFF
-cmake --build "$build-thread" -j "$jobs" --target threads detached_checks fixture_threads foundation_test
+cmake --build "$build-thread" -j "$jobs" --target threads detached_checks detached_requirements fixture_threads foundation_test
 TSAN_OPTIONS=halt_on_error=1:exitcode=99 \
   ctest --test-dir "$build-thread" --output-on-failure \
-    -R '^(program\.(threads|detached_checks|fixture_threads)|unit\.foundation_test)$'
+    -R '^(program\.(threads|detached_checks|detached_requirements|fixture_threads)|unit\.foundation_test)$'
 
 echo "== fuzzing, ${QUORT_FUZZ_SECONDS:=25} s per target"
 cmake -S . -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

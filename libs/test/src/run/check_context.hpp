@@ -4,8 +4,6 @@
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
 
-#include "run/running_case.hpp"
-
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
@@ -15,10 +13,8 @@ namespace ut_detail {
 // init_unit_test_suite or between cases, and count for the whole run.
 test_case const* running_test_case();
 
-// Names code that runs outside any test case while the scope lasts, a
-// global fixture while it is built or destroyed, and makes the calling
-// thread the running one: a failed critical check on another thread then
-// counts and logs under that name without throwing, as in a test case.
+// Names code that runs outside any test case while the scope lasts: a
+// global fixture while it is built or destroyed.
 class outside_case_scope {
 public:
     explicit outside_case_scope(const_string name);
@@ -29,7 +25,6 @@ public:
 
 private:
     const_string m_outer_name;
-    running_case m_outer_running;
 };
 
 // What the log names as the place of a check or a failure: the running test

@@ -67,7 +67,30 @@ public:
     current_case_scope& operator=(current_case_scope const&) = delete;
 
 private:
-    test_case const* m_previous_case;
+    test_case const* m_previous_case = nullptr;
+    ut_detail::running_case m_previous_running;
+};
+
+// Makes the calling thread the one running the tree while a run lasts, its
+// global fixtures and the time between its cases included: a failed
+// critical check on another thread then counts and logs without throwing,
+// as it does during a case.
+class running_thread_scope {
+public:
+    running_thread_scope()
+    {
+        report_lock const lock(ut_detail::report_mutex());
+        m_previous_running = ut_detail::begin_running_case(invalid_unit_id);
+    }
+    ~running_thread_scope()
+    {
+        report_lock const lock(ut_detail::report_mutex());
+        ut_detail::end_running_case(m_previous_running);
+    }
+    running_thread_scope(running_thread_scope const&) = delete;
+    running_thread_scope& operator=(running_thread_scope const&) = delete;
+
+private:
     ut_detail::running_case m_previous_running;
 };
 
@@ -155,14 +178,12 @@ outside_case_scope::outside_case_scope(const_string name)
 {
     report_lock const lock(report_mutex());
     m_outer_name = std::exchange(s_outside_case_name, name);
-    m_outer_running = begin_running_case(invalid_unit_id);
 }
 
 outside_case_scope::~outside_case_scope()
 {
     report_lock const lock(report_mutex());
     s_outside_case_name = m_outer_name;
-    end_running_case(m_outer_running);
 }
 
 const_string check_context_name()
@@ -210,32 +231,38 @@ void run(unit_id id, bool continue_run)
     bool const was_in_progress = s_run_in_progress;
     s_run_in_progress = true;
 
-    if (announce)
-        notify_observers([&](test_observer& to) { to.test_start(cases.count); });
+    std::string fixture_failure;
+    {
+        running_thread_scope const running;
 
-    if (unsigned int const setting = runtime_config::random_seed())
-        seed_random_order(setting);
+        if (announce)
+            notify_observers([&](test_observer& to) { to.test_start(cases.count); });
 
-    // The global fixtures live for the outermost run that announces itself.
-    bool const owns_global_fixtures = announce && !ut_detail::global_fixtures_are_set_up();
-    std::string fixture_failure = owns_global_fixtures ? ut_detail::set_up_global_fixtures() : std::string();
-    if (fixture_failure.empty()) {
-        run_visitor runner;
-        try {
-            // The actions for the fatal signals stand for the whole walk, so
-            // that the monitored call of each test case need not install them.
-            std::optional<detail::standing_signal_actions> standing;
-            if (!was_in_progress && runtime_config::catch_sys_errors())
-                standing.emplace();
-            traverse_test_tree(id, runner);
-        } catch (test_aborted const&) {
-        }
+        if (unsigned int const setting = runtime_config::random_seed())
+            seed_random_order(setting);
+
+        // The global fixtures live for the outermost run that announces itself.
+        bool const owns_global_fixtures = announce && !ut_detail::global_fixtures_are_set_up();
         if (owns_global_fixtures)
-            fixture_failure = ut_detail::tear_down_global_fixtures();
-    }
+            fixture_failure = ut_detail::set_up_global_fixtures();
+        if (fixture_failure.empty()) {
+            run_visitor runner;
+            try {
+                // The actions for the fatal signals stand for the whole walk, so
+                // that the monitored call of each test case need not install them.
+                std::optional<detail::standing_signal_actions> standing;
+                if (!was_in_progress && runtime_config::catch_sys_errors())
+                    standing.emplace();
+                traverse_test_tree(id, runner);
+            } catch (test_aborted const&) {
+            }
+            if (owns_global_fixtures)
+                fixture_failure = ut_detail::tear_down_global_fixtures();
+        }
 
-    if (announce)
-        notify_observers([](test_observer& to) { to.test_finish(); });
+        if (announce)
+            notify_observers([](test_observer& to) { to.test_finish(); });
+    }
 
     s_run_in_progress = was_in_progress;
 
