@@ -3,8 +3,9 @@
 # tools the build and the tests need when they are missing. Five passes: the
 # GCC build in C++17 and its tests, the whole-program tests under the memory
 # checker, the whole suite again built by Clang in C++20 with the address and
-# undefined behaviour sanitizers, the program that checks from several
-# threads under the thread sanitizer, and a bounded run of every fuzz target.
+# undefined behaviour sanitizers, the programs that check from several
+# threads and the shared holder's test under the thread sanitizer, and a
+# bounded run of every fuzz target.
 # Before them, the sources are checked against .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,12 +39,16 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=99 \
   ctest --no-tests=error --test-dir "$build-sanitize" --output-on-failure -j "$jobs"
 
 echo "== checks from several threads under the thread sanitizer: Clang"
-# Only the libraries and the one program that starts threads.
+# Only the libraries and what starts threads: the programs that check from
+# threads joined in the body, from detached ones that outlive their case and
+# from workers of global fixtures, and the foundation's tests, which drop
+# copies of one shared holder on several threads.
 cmake --fresh -S . -B "$build-thread" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORT_WARNINGS_AS_ERRORS=ON -DQUORT_SANITIZE=thread -DQUORT_BUILD_BENCH=OFF -DQUORT_BUILD_EXAMPLES=OFF
-cmake --build "$build-thread" -j "$jobs" --target threads
+cmake --build "$build-thread" -j "$jobs" --target threads detached_checks detached_requirements fixture_threads foundation_test
 TSAN_OPTIONS=halt_on_error=1:exitcode=99 \
-  ctest --no-tests=error --test-dir "$build-thread" --output-on-failure -R '^program\.threads$'
+  ctest --no-tests=error --test-dir "$build-thread" --output-on-failure \
+    -R '^(program\.(threads|detached_checks|detached_requirements|fixture_threads)|unit\.foundation_test)$'
 
 echo "== fuzzing, ${QUORT_FUZZ_SECONDS:=25} s per target"
 cmake --fresh -S . -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -143,6 +144,60 @@ TEST(callback0, copies_on_many_threads_keep_the_count_right)
         t.join();
     EXPECT_EQ(original(), 7);
     EXPECT_EQ(s_live_functors, 1);
+}
+
+namespace {
+
+std::size_t const writer_count = 4;
+// The slot the calling thread's call of a slot_writer writes.
+thread_local std::size_t t_slot = 0;
+
+// Each thread writes its own slot through its copy of the callback before
+// it drops the copy; whichever copy goes last deletes the functor, which
+// reads every slot then.
+struct slot_writer {
+    explicit slot_writer(int* sum) : slots(new int[writer_count]()), sum_when_deleted(sum) {}
+    slot_writer(slot_writer&&) = default;
+    ~slot_writer()
+    {
+        if (!slots)
+            return;
+        int sum = 0;
+        for (std::size_t i = 0; i < writer_count; ++i)
+            sum += slots[i];
+        *sum_when_deleted = sum;
+    }
+    int operator()() const { return slots[t_slot] += static_cast<int>(t_slot) + 1; }
+
+    std::unique_ptr<int[]> slots;
+    int* sum_when_deleted;
+};
+
+} // namespace
+
+// Under the thread sanitizer, the deletion on whichever thread drops the
+// last copy must see every write made through the other copies.
+TEST(callback0, the_last_copy_dropped_on_any_thread_sees_every_write_through_the_others)
+{
+    for (int round = 0; round < 200; ++round) {
+        int sum_when_deleted = -1;
+        auto* original = new callback0<int>(slot_writer(&sum_when_deleted));
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < writer_count; ++t)
+            threads.emplace_back([copy = *original, t, &go]() mutable {
+                t_slot = t;
+                while (!go.load(std::memory_order_acquire))
+                    std::this_thread::yield();
+                copy();
+                copy = callback0<int>();
+            });
+        delete original;
+        go.store(true, std::memory_order_release);
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(sum_when_deleted, static_cast<int>(writer_count * (writer_count + 1) / 2)) << "round " << round;
+    }
 }
 
 namespace {

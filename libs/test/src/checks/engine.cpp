@@ -182,6 +182,8 @@ bool entry_written(bool passed, tool_level tl, check_type ct)
     if (ct == ct_checkpoint)
         return true;
     passed = passed || tl == tl_pass;
+    // The log's thresholds change under the mutex.
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     return writes_entry(ct) && unit_test_log.would_log(ct == ct_message ? ll_message : form_of(passed, tl).level);
 }
 

@@ -18,9 +18,9 @@ namespace ut_detail {
 
 namespace {
 
-// What the components told. Written by the thread running the test cases,
-// before it starts other threads and after they are joined, or under the
-// report mutex, so reading it elsewhere needs no lock.
+// What the components told; each tells with the report mutex held, so the
+// thread deciding reads a whole picture. The passing checks themselves read
+// only their thread's slot.
 struct fast_path_conditions {
     bool only_library_observers = true;
     bool log_writes_passes = false;

@@ -16,7 +16,8 @@ namespace ut_detail {
 // the log writes no passed checks and no entry of the log is open. The
 // components tell it what changed, each in one call; every call decides
 // anew for the calling thread, which is the only one a change can make
-// fast (the others find out when they next go the slow way).
+// fast (the others find out when they next go the slow way). Every call is
+// made with the report mutex held.
 
 // The observer list: whether every observer is the library's own, whose
 // assertion events do nothing but the collector's count.

@@ -194,6 +194,7 @@ bool entry_kind_of(log_level lev, unit_test_log_formatter::log_entry_types& kind
 
 void add_log_sink(unit_test_log_formatter& formatter, std::ostream& stream, log_level threshold)
 {
+    std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     log_state& state = used_log_state();
     state.sinks().push_back(log_sink{&formatter, &stream, threshold});
     state.sinks_changed();
@@ -201,6 +202,7 @@ void add_log_sink(unit_test_log_formatter& formatter, std::ostream& stream, log_
 
 void remove_log_sink(unit_test_log_formatter const& formatter)
 {
+    std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     log_state& state = used_log_state();
     std::vector<log_sink>& sinks = state.sinks();
     for (auto it = sinks.begin() + 1; it != sinks.end(); ++it) {

@@ -9,7 +9,9 @@
 #include "checks/library_check_file.hpp"
 #include "foundation/singleton_instance.hpp"
 #include "log/detail/log_state.hpp"
+#include "run/running_case.hpp"
 
+#include <mutex>
 #include <ostream>
 
 namespace quort {
@@ -108,10 +110,14 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
 }
 
 //____________________________________________________________________________
-// Configuration
+// Configuration, under the report mutex, since checks on other threads read
+// it there.
+
+using report_lock = std::lock_guard<std::recursive_mutex>;
 
 void unit_test_log_t::set_stream(std::ostream& str)
 {
+    report_lock const lock(ut_detail::report_mutex());
     ut_detail::log_state& state = ut_detail::used_log_state();
     if (state.own().entry_open)
         return;
@@ -120,6 +126,7 @@ void unit_test_log_t::set_stream(std::ostream& str)
 
 void unit_test_log_t::set_threshold_level(log_level lev)
 {
+    report_lock const lock(ut_detail::report_mutex());
     ut_detail::log_state& state = ut_detail::used_log_state();
     if (state.own().entry_open || lev == ll_invalid)
         return;
@@ -129,6 +136,7 @@ void unit_test_log_t::set_threshold_level(log_level lev)
 
 void unit_test_log_t::set_format(output_format of)
 {
+    report_lock const lock(ut_detail::report_mutex());
     if (ut_detail::used_log_state().own().entry_open)
         return;
     if (of == of_clf)
@@ -139,6 +147,7 @@ void unit_test_log_t::set_format(output_format of)
 
 void unit_test_log_t::set_formatter(unit_test_log_formatter* fmt)
 {
+    report_lock const lock(ut_detail::report_mutex());
     ut_detail::used_log_state().set_own_formatter(fmt);
 }
 

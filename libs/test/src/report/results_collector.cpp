@@ -75,11 +75,20 @@ struct collected_results {
     // first unit when it starts.
     counter_type m_outside_passed = 0;
     counter_type m_outside_failed = 0;
-    // Counted on other threads than the one running the current test case,
-    // under the report mutex; added to the case's record by that thread.
+    // While the body of this test case runs, its thread counts passes in
+    // the record without a lock, so what other threads count for it waits
+    // here until the case finishes. Before and after that, a check on
+    // another thread counts straight in the record of the case then running
+    // (or of the run), as the case's own thread does then only under the
+    // report mutex too.
+    unit_id m_elsewhere_case = invalid_unit_id;
     counter_type m_elsewhere_passed = 0;
     counter_type m_elsewhere_failed = 0;
 };
+
+// Every event reaches the collector under the report mutex, since checks on
+// any thread count here; so do the records' readers.
+using report_lock = std::lock_guard<std::recursive_mutex>;
 
 first_use<collected_results> s_collected;
 
@@ -96,12 +105,10 @@ test_results& record_of(unit_id id) { return s_collected.get().m_records[id]; }
     return *collected.m_counting;
 }
 
-// Adds what other threads counted for the current test case to its record.
+// On the running thread: adds what other threads counted for the running
+// test case to its record.
 void take_counts_from_elsewhere(test_results& tr)
 {
-    if (!ut_detail::reports_from_elsewhere())
-        return;
-    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     collected_results& collected = s_collected.get();
     tr.assertions_passed += collected.m_elsewhere_passed;
     tr.assertions_failed += collected.m_elsewhere_failed;
@@ -174,8 +181,12 @@ void results_collector_t::test_unit_start(test_unit const& tu)
         tr.assertions_passed = std::exchange(collected.m_outside_passed, 0);
         tr.assertions_failed = std::exchange(collected.m_outside_failed, 0);
     }
-    if (tu.type == case_unit)
+    if (tu.type == case_unit) {
+        collected.m_elsewhere_case = tu.id;
+        collected.m_elsewhere_passed = 0;
+        collected.m_elsewhere_failed = 0;
         ut_detail::fast_path_pass_counter(tu.id, &tr.assertions_passed);
+    }
 }
 
 void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
@@ -188,6 +199,7 @@ void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
 
     test_results& tr = counting_record(tu.id);
     take_counts_from_elsewhere(tr);
+    s_collected.get().m_elsewhere_case = invalid_unit_id;
     bool const enough_failures = tr.aborted || tr.assertions_failed >= tr.expected_failures;
     char const* const file = ut_detail::library_check_file(ut_detail::library_component::results_collector);
     std::uint32_t const line = __LINE__;
@@ -219,15 +231,11 @@ void results_collector_t::test_unit_aborted(test_unit const& tu) { record_of(tu.
 
 void results_collector_t::assertion_result(bool passed)
 {
-    if (ut_detail::off_running_thread()) {
-        // The running thread counts in the record unlocked.
-        std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
-        collected_results& collected = s_collected.get();
+    collected_results& collected = s_collected.get();
+    if (collected.m_elsewhere_case != invalid_unit_id && ut_detail::off_running_thread()) {
         ++(passed ? collected.m_elsewhere_passed : collected.m_elsewhere_failed);
-        ut_detail::note_report_from_elsewhere();
         return;
     }
-    collected_results& collected = s_collected.get();
     test_case const* const tc = ut_detail::running_test_case();
     unit_id const counted_id = tc ? tc->id : collected.m_run_root_id;
     if (counted_id == invalid_unit_id) {
@@ -242,8 +250,9 @@ void results_collector_t::exception_caught(execution_exception const&) {}
 
 test_results const& results_collector_t::results(unit_id id) const
 {
+    report_lock const lock(ut_detail::report_mutex());
     test_results& tr = record_of(id);
-    if (!ut_detail::off_running_thread() && s_collected.get().m_counting == &tr)
+    if (id == s_collected.get().m_elsewhere_case && !ut_detail::off_running_thread())
         take_counts_from_elsewhere(tr);
     return tr;
 }

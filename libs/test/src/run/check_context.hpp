@@ -8,9 +8,9 @@ namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
-// The test case now running, or null: checks are then made outside any test
-// case, in a global fixture or in init_unit_test_suite, and count for the
-// whole run.
+// The test case now running, on whichever thread asks, or null: checks are
+// then made outside any test case, in a global fixture, in
+// init_unit_test_suite or between cases, and count for the whole run.
 test_case const* running_test_case();
 
 // Names code that runs outside any test case while the scope lasts: a

@@ -18,12 +18,15 @@
 #include "config/setup_error.hpp"
 #include "monitor/signal_handler.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quort {
 namespace unit_test {
@@ -32,11 +35,16 @@ namespace {
 
 using ut_detail::notify_observers;
 
+using report_lock = std::lock_guard<std::recursive_mutex>;
+
 // The running test case, held directly so that the checks in it need no
-// look-up by id; null outside test cases.
-test_case const* s_current_case = nullptr;
+// look-up by id; null outside test cases. Changed under the report mutex,
+// together with the running thread, so that a check on another thread
+// finds both of one case; atomic for the readers that take no lock.
+std::atomic<test_case const*> s_current_case{nullptr};
 bool s_run_in_progress = false;
-// The innermost outside_case_scope's name; empty outside any.
+// The innermost outside_case_scope's name; empty outside any. Changed and
+// read under the report mutex.
 const_string s_outside_case_name;
 
 // Makes a test case the current one, run by the calling thread, until the
@@ -44,21 +52,45 @@ const_string s_outside_case_name;
 class current_case_scope {
 public:
     explicit current_case_scope(test_case const& tc)
-        : m_previous_case(s_current_case),
-          m_previous_running(ut_detail::begin_running_case(tc.id))
     {
-        s_current_case = &tc;
+        report_lock const lock(ut_detail::report_mutex());
+        m_previous_case = s_current_case.exchange(&tc, std::memory_order_acq_rel);
+        m_previous_running = ut_detail::begin_running_case(tc.id);
     }
     ~current_case_scope()
     {
-        s_current_case = m_previous_case;
+        report_lock const lock(ut_detail::report_mutex());
+        s_current_case.store(m_previous_case, std::memory_order_release);
         ut_detail::end_running_case(m_previous_running);
     }
     current_case_scope(current_case_scope const&) = delete;
     current_case_scope& operator=(current_case_scope const&) = delete;
 
 private:
-    test_case const* m_previous_case;
+    test_case const* m_previous_case = nullptr;
+    ut_detail::running_case m_previous_running;
+};
+
+// Makes the calling thread the one running the tree while a run lasts, its
+// global fixtures and the time between its cases included: a failed
+// critical check on another thread then counts and logs without throwing,
+// as it does during a case.
+class running_thread_scope {
+public:
+    running_thread_scope()
+    {
+        report_lock const lock(ut_detail::report_mutex());
+        m_previous_running = ut_detail::begin_running_case(invalid_unit_id);
+    }
+    ~running_thread_scope()
+    {
+        report_lock const lock(ut_detail::report_mutex());
+        ut_detail::end_running_case(m_previous_running);
+    }
+    running_thread_scope(running_thread_scope const&) = delete;
+    running_thread_scope& operator=(running_thread_scope const&) = delete;
+
+private:
     ut_detail::running_case m_previous_running;
 };
 
@@ -140,19 +172,24 @@ void seed_random_order(unsigned int setting)
 
 namespace ut_detail {
 
-test_case const* running_test_case() { return s_current_case; }
+test_case const* running_test_case() { return s_current_case.load(std::memory_order_acquire); }
 
-outside_case_scope::outside_case_scope(const_string name) : m_outer_name(s_outside_case_name)
+outside_case_scope::outside_case_scope(const_string name)
 {
-    s_outside_case_name = name;
+    report_lock const lock(report_mutex());
+    m_outer_name = std::exchange(s_outside_case_name, name);
 }
 
-outside_case_scope::~outside_case_scope() { s_outside_case_name = m_outer_name; }
+outside_case_scope::~outside_case_scope()
+{
+    report_lock const lock(report_mutex());
+    s_outside_case_name = m_outer_name;
+}
 
 const_string check_context_name()
 {
-    if (s_current_case)
-        return s_current_case->name;
+    if (test_case const* const tc = running_test_case())
+        return tc->name;
     if (!s_outside_case_name.is_empty())
         return s_outside_case_name;
     if (master_suite_id() != invalid_unit_id)
@@ -172,9 +209,10 @@ namespace framework {
 
 test_case const& current_test_case()
 {
-    if (!s_current_case)
+    test_case const* const tc = ut_detail::running_test_case();
+    if (!tc)
         throw std::logic_error("No test case is running");
-    return *s_current_case;
+    return *tc;
 }
 
 void run(unit_id id, bool continue_run)
@@ -193,32 +231,38 @@ void run(unit_id id, bool continue_run)
     bool const was_in_progress = s_run_in_progress;
     s_run_in_progress = true;
 
-    if (announce)
-        notify_observers([&](test_observer& to) { to.test_start(cases.count); });
+    std::string fixture_failure;
+    {
+        running_thread_scope const running;
 
-    if (unsigned int const setting = runtime_config::random_seed())
-        seed_random_order(setting);
+        if (announce)
+            notify_observers([&](test_observer& to) { to.test_start(cases.count); });
 
-    // The global fixtures live for the outermost run that announces itself.
-    bool const owns_global_fixtures = announce && !ut_detail::global_fixtures_are_set_up();
-    std::string fixture_failure = owns_global_fixtures ? ut_detail::set_up_global_fixtures() : std::string();
-    if (fixture_failure.empty()) {
-        run_visitor runner;
-        try {
-            // The actions for the fatal signals stand for the whole walk, so
-            // that the monitored call of each test case need not install them.
-            std::optional<detail::standing_signal_actions> standing;
-            if (!was_in_progress && runtime_config::catch_sys_errors())
-                standing.emplace();
-            traverse_test_tree(id, runner);
-        } catch (test_aborted const&) {
-        }
+        if (unsigned int const setting = runtime_config::random_seed())
+            seed_random_order(setting);
+
+        // The global fixtures live for the outermost run that announces itself.
+        bool const owns_global_fixtures = announce && !ut_detail::global_fixtures_are_set_up();
         if (owns_global_fixtures)
-            fixture_failure = ut_detail::tear_down_global_fixtures();
-    }
+            fixture_failure = ut_detail::set_up_global_fixtures();
+        if (fixture_failure.empty()) {
+            run_visitor runner;
+            try {
+                // The actions for the fatal signals stand for the whole walk, so
+                // that the monitored call of each test case need not install them.
+                std::optional<detail::standing_signal_actions> standing;
+                if (!was_in_progress && runtime_config::catch_sys_errors())
+                    standing.emplace();
+                traverse_test_tree(id, runner);
+            } catch (test_aborted const&) {
+            }
+            if (owns_global_fixtures)
+                fixture_failure = ut_detail::tear_down_global_fixtures();
+        }
 
-    if (announce)
-        notify_observers([](test_observer& to) { to.test_finish(); });
+        if (announce)
+            notify_observers([](test_observer& to) { to.test_finish(); });
+    }
 
     s_run_in_progress = was_in_progress;
 

@@ -50,30 +50,31 @@ std::vector<test_observer*> const& registered_observers() { return s_observers.g
 
 namespace framework {
 
+// Under the report mutex, as checks on other threads walk the list.
+
 void register_observer(test_observer& to)
 {
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     s_observers.get().push_back(&to);
     observers_changed();
 }
 
 void reset_observers()
 {
+    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     s_observers.get().clear();
     observers_changed();
 }
 
-// The events that checks send may come from any thread; each reaches every
-// observer before the next one starts.
+// The events that checks send may come from any thread.
 
 void assertion_result(bool passed)
 {
-    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     ut_detail::notify_observers([=](test_observer& to) { to.assertion_result(passed); });
 }
 
 void exception_caught(execution_exception const& ex)
 {
-    std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     ut_detail::notify_observers([&](test_observer& to) { to.exception_caught(ex); });
 }
 

@@ -2,18 +2,21 @@
 
 #include "checks/fast_path.hpp"
 
+#include <atomic>
+
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
 namespace {
 
-// Written by the running thread before it starts other threads and after
-// they are joined, so reading it elsewhere needs no lock; abort_pending is
-// written under the report mutex.
+// Written under the report mutex; the running thread, its only writer,
+// reads what it wrote without it.
 running_case s_running;
 
-std::atomic<bool> s_reports_from_elsewhere{false};
+// The current case's abort_pending, set on other threads: the running
+// thread finds out without the mutex whether one left an abort.
+std::atomic<bool> s_abort_pending{false};
 
 } // namespace
 
@@ -25,14 +28,13 @@ std::recursive_mutex& report_mutex()
 
 running_case begin_running_case(unit_id case_id)
 {
-    running_case const previous = s_running;
+    running_case previous = s_running;
+    previous.abort_pending = s_abort_pending.load(std::memory_order_relaxed);
     s_running = running_case();
     s_running.case_id = case_id;
     s_running.thread = std::this_thread::get_id();
     s_running.running = true;
-    // What an enclosing case's other threads left stays noted for it.
-    if (!previous.running)
-        s_reports_from_elsewhere.store(false, std::memory_order_relaxed);
+    s_abort_pending.store(false, std::memory_order_relaxed);
     fast_path_running_case(case_id);
     return previous;
 }
@@ -40,21 +42,13 @@ running_case begin_running_case(unit_id case_id)
 void end_running_case(running_case const& previous)
 {
     s_running = previous;
+    s_abort_pending.store(previous.abort_pending, std::memory_order_relaxed);
     fast_path_running_case(previous.running ? previous.case_id : invalid_unit_id);
 }
 
 bool off_running_thread() { return s_running.running && s_running.thread != std::this_thread::get_id(); }
 
-void note_report_from_elsewhere() { s_reports_from_elsewhere.store(true, std::memory_order_release); }
-
-bool reports_from_elsewhere() { return s_reports_from_elsewhere.load(std::memory_order_acquire); }
-
-void defer_abort()
-{
-    std::lock_guard<std::recursive_mutex> const lock(report_mutex());
-    s_running.abort_pending = true;
-    note_report_from_elsewhere();
-}
+void defer_abort() { s_abort_pending.store(true, std::memory_order_release); }
 
 void note_abort_sent()
 {
@@ -62,13 +56,7 @@ void note_abort_sent()
         s_running.abort_sent = true;
 }
 
-bool abort_left_to_report()
-{
-    if (!reports_from_elsewhere())
-        return false;
-    std::lock_guard<std::recursive_mutex> const lock(report_mutex());
-    return s_running.abort_pending && !s_running.abort_sent;
-}
+bool abort_left_to_report() { return s_abort_pending.load(std::memory_order_acquire) && !s_running.abort_sent; }
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -3,6 +3,9 @@
 
 #include <quort/test/test_observer.hpp>
 
+#include "run/running_case.hpp"
+
+#include <mutex>
 #include <vector>
 
 namespace quort {
@@ -13,10 +16,13 @@ namespace ut_detail {
 std::vector<test_observer*> const& registered_observers();
 
 // Hands every registered observer, in order, to event: a callable that takes
-// a test_observer& and sends it one event.
+// a test_observer& and sends it one event. Under the report mutex, since
+// checks on other threads send events too: each event reaches every
+// observer before the next one starts.
 template <typename Event>
 void notify_observers(Event event)
 {
+    std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     for (test_observer* to : registered_observers())
         event(*to);
 }
