@@ -1,14 +1,15 @@
 """Reads back, with junitparser, the JUnit file a run left at its path, and
 checks that it does not show the run green.
 
-usage: check_ends.py FILE [--error TYPE | --failure] [--case CLASSNAME/NAME]
-                          [--tests N] [--no-temporaries]
+usage: check_ends.py FILE [--error TYPE | --failure | --passed]
+                          [--case CLASSNAME/NAME] [--tests N] [--no-temporaries]
 
 Always: the counters of the root and of each suite are those of their cases,
 and some case has a failure or an error. --error TYPE: some case (the one
 --case names, when given) has an <error> of this type; --failure: a
-<failure>. --tests N: the file holds N cases. --no-temporaries: nothing lies
-beside FILE whose name is FILE's followed by ".tmp".
+<failure>; --passed: no case has either, the run passed. --tests N: the file
+holds N cases. --no-temporaries: nothing lies beside FILE whose name is
+FILE's followed by ".tmp".
 """
 
 import os
@@ -50,7 +51,10 @@ def main(argv):
     for counter, number in sums.items():
         if getattr(xml, counter) != number:
             problems.append("the root says %s=%s, the suites %d" % (counter, getattr(xml, counter), number))
-    if sums["failures"] + sums["errors"] == 0:
+    if "--passed" in options:
+        if sums["failures"] + sums["errors"] != 0:
+            problems.append("the file shows failures or errors, though the run passed")
+    elif sums["failures"] + sums["errors"] == 0:
         problems.append("the file is green: no case has a failure or an error")
 
     tests = value("--tests")

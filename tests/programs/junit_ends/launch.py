@@ -9,13 +9,14 @@ usage: launch.py signal SIGNAL [--quiet] -- COMMAND...
            runs it with no file growing past BYTES, and SIGXFSZ ignored, so
            that a write past the limit fails with EFBIG
        launch.py fifo PATH OUT -- COMMAND...
-           makes a FIFO at PATH and runs the program while a child process
-           copies what comes out of the FIFO to OUT
+           makes a FIFO at PATH, in a folder of its own, and runs the
+           program while a child process copies what comes out of the FIFO
+           to OUT
        launch.py device PATH -- COMMAND...
            makes a character device at PATH, in a folder of its own, that
-           discards what it is given (as /dev/null), runs the program, then
-           says on standard output whether PATH is still that device and
-           alone in its folder
+           discards what it is given (as /dev/null), and runs the program
+       After either, standard output says whether PATH is still the node
+       made and alone in its folder, and the folder is removed.
        launch.py stale_temporary PATH
            leaves beside PATH the temporary file of a JUnit file whose
            writer was killed: PATH's name, ".tmp" and the id of a process
@@ -25,6 +26,7 @@ The launcher ends as the program did: with its exit code, or by its signal.
 """
 
 import os
+import shutil
 import signal
 import stat
 import subprocess
@@ -79,35 +81,49 @@ def file_size_limit(options, command):
     finish(subprocess.call(command, preexec_fn=limited))
 
 
+def fresh_folder(path):
+    folder = os.path.dirname(path)
+    if not folder:
+        sys.exit("the node goes into a folder of its own")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    return folder
+
+
+def tell_and_clean(path, kind, still):
+    folder = os.path.dirname(path)
+    others = sorted(set(os.listdir(folder)) - {os.path.basename(path)})
+    sys.stdout.write("%s: %s, %s\n" % (path, "still the " + kind if still(os.lstat(path)) else "replaced",
+                                       "beside " + ", ".join(others) if others else "alone in its folder"))
+    sys.stdout.flush()
+    shutil.rmtree(folder)
+
+
 def fifo(options, command):
     path, out = options
-    if os.path.exists(path):
-        os.remove(path)
+    fresh_folder(path)
     os.mkfifo(path)
     with open(out, "wb") as copy:
         reader = subprocess.Popen(["cat", path], stdout=copy)
         returncode = subprocess.call(command)
+        # A program that never opened the FIFO leaves the reader waiting
+        # for a writer; one that did has let it go.
+        try:
+            os.close(os.open(path, os.O_WRONLY | os.O_NONBLOCK))
+        except OSError:
+            pass
         reader.wait()
-    os.remove(path)
+    tell_and_clean(path, "FIFO", lambda st: stat.S_ISFIFO(st.st_mode))
     finish(returncode)
 
 
 def device(options, command):
     path = options[0]
-    folder = os.path.dirname(path) or "."
-    for name in os.listdir(folder) if os.path.isdir(folder) else []:
-        os.remove(os.path.join(folder, name))
-    os.makedirs(folder, exist_ok=True)
+    fresh_folder(path)
     null = os.stat("/dev/null").st_rdev
-    os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(os.major(null), os.minor(null)))
+    os.mknod(path, stat.S_IFCHR | 0o666, null)
     returncode = subprocess.call(command)
-    mode = os.lstat(path).st_mode
-    others = sorted(set(os.listdir(folder)) - {os.path.basename(path)})
-    sys.stdout.write("%s: %s, %s\n" % (
-        path,
-        "still the character device" if stat.S_ISCHR(mode) and os.lstat(path).st_rdev == null else "replaced",
-        "alone in its folder" if not others else "beside " + ", ".join(others)))
-    sys.stdout.flush()
+    tell_and_clean(path, "character device", lambda st: stat.S_ISCHR(st.st_mode) and st.st_rdev == null)
     finish(returncode)
 
 
