@@ -69,9 +69,12 @@ unsigned long processor_us_since(std::clock_t start)
     return static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
 }
 
-case_exit_watch::case_exit_watch(test_case const& tc, std::clock_t start,
-                                 std::vector<test_suite const*> const& entered)
-    : m_case(tc), m_start(start), m_entered(entered), m_outer(s_innermost.load()), m_process(getpid())
+case_exit_watch::case_exit_watch(test_case const& tc, std::clock_t start, std::vector<test_suite const*> const& entered)
+    : m_case(tc),
+      m_start(start),
+      m_entered(entered),
+      m_outer(s_innermost.load()),
+      m_process(getpid())
 {
     register_handlers();
     s_innermost.store(this);
