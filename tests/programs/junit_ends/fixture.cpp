@@ -47,3 +47,7 @@ QUORT_GLOBAL_FIXTURE(faulty_fixture);
 
 QUORT_AUTO_TEST_CASE(first) { QUORT_CHECK(s_one == 1); }
 QUORT_AUTO_TEST_CASE(second) { QUORT_CHECK(s_one == 1); }
+
+// Under AddressSanitizer the fault is left to the program's own handling, as
+// it is without the sanitizer; other builds never call this.
+extern "C" char const* __asan_default_options() { return "handle_segv=0"; }

@@ -9,3 +9,7 @@ quort::unit_test::test_suite* init_unit_test_suite(int, char*[])
     quort_tests::write_through_null();
     return nullptr;
 }
+
+// Under AddressSanitizer the fault is left to the program's own handling, as
+// it is without the sanitizer; other builds never call this.
+extern "C" char const* __asan_default_options() { return "handle_segv=0"; }
