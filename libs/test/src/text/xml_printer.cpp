@@ -1,6 +1,5 @@
 #include "text/xml_printer.hpp"
 
-#include "foundation/fixed_mapping.hpp"
 #include "text/hex_escape.hpp"
 
 #include <ostream>
@@ -10,12 +9,19 @@ namespace unit_test {
 
 namespace {
 
-// Built on first use and kept until exit; a null name means no escaping.
+// A null name means no escaping. No table object: the log is also written
+// from an exit handler, after exit has destroyed the static objects built
+// since the handler was registered.
 char const* entity_name(char c)
 {
-    static fixed_mapping<char, char const*> const char_type('<', "lt", '>', "gt", '&', "amp", '\'', "apos", '"', "quot",
-                                                            nullptr);
-    return char_type[c];
+    switch (c) {
+        case '<': return "lt";
+        case '>': return "gt";
+        case '&': return "amp";
+        case '\'': return "apos";
+        case '"': return "quot";
+        default: return nullptr;
+    }
 }
 
 } // namespace
