@@ -44,10 +44,11 @@ void on_exit_called() { exit_called("exit"); }
 // quick_exit hands its handlers no status.
 void on_quick_exit_called() { exit_called("quick_exit"); }
 
-// Once, as a handler cannot be taken back, and only when the first case
-// starts: exit destroys the static objects built after the handler was
-// registered before it calls the handler, and those the run built before
-// the first case, the log's and the report's among them, are to stay.
+// Once, as a handler cannot be taken back, and as late as the first case:
+// exit destroys the static objects built after the handler's registration
+// before it calls the handler, which needs those the run built before, the
+// log's and the report's among them. So nothing the handler reaches may be a
+// static object built on first use within a case.
 void register_handlers()
 {
     static bool const registered = [] {
