@@ -9,7 +9,8 @@
 #                    [ARGS <args...>] [ENV <VAR=value...>] [XML_STDOUT] [XML_STDERR]
 #                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED | TERMINAL <stdout|stderr>]
 #                    [REPLACE <regex> <replacement> ...] [REPLACE_TEXT_OF <file> <marker> ...]
-#                    [FILE <name> [CHECK <command...>]])
+#                    [FILE <name> [CHECK <command...>]] [BEFORE <command...>]
+#                    [LAUNCHER <command...>] [NO_MEMCHECK])
 #   runs the program and compares what came out with
 #   baselines/<run>.approved.txt next to the program's sources. XML_STDOUT /
 #   XML_STDERR also check that the stream is a well-formed XML document.
@@ -24,6 +25,13 @@
 #   XML document. CHECK is a command run after the program when the file
 #   exists, which must succeed: @FILE@ in it stands for the file's path and
 #   @STDERR@ for a file holding the run's standard error as written.
+#   BEFORE is a command run in the working directory before the program,
+#   after FILE was removed, which must succeed: an earlier run that leaves a
+#   file there, for example. LAUNCHER is a command the program's whole
+#   command line (the memory checker's included) is given to as its
+#   arguments, to run it in surroundings of its own; it ends as the program
+#   did. NO_MEMCHECK declares no memory-checked run: for a run that ends in a
+#   way the checker cannot report on, by SIGKILL.
 #
 # Baseline format. Three sections (four with FILE), each opened by a marker
 # line that starts with "==== " and says how many lines follow:
@@ -92,8 +100,8 @@ function(quort_program)
 endfunction()
 
 function(quort_program_test)
-  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED" "NAME;PROGRAM;BASELINE;FILE;TERMINAL"
-    "ARGS;ENV;REPLACE;REPLACE_TEXT_OF;CHECK" ${ARGN})
+  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED;NO_MEMCHECK"
+    "NAME;PROGRAM;BASELINE;FILE;TERMINAL" "ARGS;ENV;REPLACE;REPLACE_TEXT_OF;CHECK;BEFORE;LAUNCHER" ${ARGN})
   foreach(required NAME PROGRAM BASELINE)
     if(NOT P_${required})
       message(FATAL_ERROR "quort_program_test: ${required} is missing")
@@ -113,6 +121,8 @@ function(quort_program_test)
   string(REPLACE ";" "\\;" replace "${P_REPLACE}")
   string(REPLACE ";" "\\;" replace_text_of "${P_REPLACE_TEXT_OF}")
   string(REPLACE ";" "\\;" check "${P_CHECK}")
+  string(REPLACE ";" "\\;" before "${P_BEFORE}")
+  string(REPLACE ";" "\\;" launcher "${P_LAUNCHER}")
 
   set(memcheck "${QUORT_MEMCHECK_COMMAND}")
   if(QUORT_MEMCHECK_SUPPRESSIONS)
@@ -121,7 +131,7 @@ function(quort_program_test)
   string(REPLACE ";" "\\;" memcheck "${memcheck}")
 
   set(variants program)
-  if(QUORT_MEMCHECK)
+  if(QUORT_MEMCHECK AND NOT P_NO_MEMCHECK)
     list(APPEND variants memcheck)
   endif()
   foreach(variant ${variants})
@@ -139,6 +149,8 @@ function(quort_program_test)
         -DREPLACE=${replace}
         -DREPLACE_TEXT_OF=${replace_text_of}
         -DWRAPPER=${wrapper}
+        -DLAUNCHER=${launcher}
+        -DBEFORE=${before}
         -DSTDOUT=${stdout}
         -DBASELINE=${CMAKE_CURRENT_SOURCE_DIR}/baselines/${P_BASELINE}
         -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}
@@ -151,7 +163,7 @@ function(quort_program_test)
       WORKING_DIRECTORY ${workdir})
     set_tests_properties(${variant}.${P_NAME} PROPERTIES TIMEOUT 60)
   endforeach()
-  if(QUORT_MEMCHECK)
+  if(QUORT_MEMCHECK AND NOT P_NO_MEMCHECK)
     set_tests_properties(memcheck.${P_NAME} PROPERTIES LABELS memcheck TIMEOUT 300)
   endif()
 endfunction()

@@ -1,11 +1,13 @@
 #include "junit/report.hpp"
 
 #include "monitor/fatal_signal_hook.hpp"
+#include "config/usage_error.hpp"
 #include "foundation/first_use.hpp"
 #include "junit/detail/document.hpp"
 #include "junit/detail/file.hpp"
 #include "foundation/clock.hpp"
 #include "junit/detail/entry_recorder.hpp"
+#include "junit/detail/error_kinds.hpp"
 #include "log/log_sinks.hpp"
 #include "monitor/signal_handler.hpp"
 #include "selection/selection.hpp"
@@ -15,11 +17,13 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/test_observer.hpp>
+#include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quort {
@@ -27,20 +31,6 @@ namespace unit_test {
 namespace ut_detail {
 
 namespace {
-
-const_string error_code_name(execution_exception::error_code code)
-{
-    switch (code) {
-        case execution_exception::ec_no_error: return "no_error";
-        case execution_exception::ec_error: return "error";
-        case execution_exception::ec_cpp_exception: return "cpp_exception";
-        case execution_exception::ec_system_error: return "system_error";
-        case execution_exception::ec_timeout: return "timeout";
-        case execution_exception::ec_fatal_error: return "fatal_error";
-        case execution_exception::ec_system_fatal_error: return "system_fatal_error";
-    }
-    return "error";
-}
 
 // Keeps the run as a JUnit document, case by case as the cases finish, and
 // writes it when the outermost run ends, or from a fatal signal that ends
@@ -52,8 +42,12 @@ public:
     junit_report_t(junit_report_t const&) = delete;
     junit_report_t& operator=(junit_report_t const&) = delete;
 
-    void start(const_string path);
+    void start(const_string path, const_string name_so_far);
+    void name(const_string master_suite_name) { m_file.rename_provisional(master_suite_name); }
     bool lost() const { return m_lost; }
+    void set_error_type(const_string type);
+    void fixture_started(const_string type_name);
+    void fixture_ended(execution_exception const* failure, std::string const& text);
 
     void test_start(counter_type) override;
     void test_finish() override;
@@ -84,6 +78,7 @@ private:
     };
 
     junit_case& running() { return m_run.suites[m_running.back().suite].cases[m_running.back().index]; }
+    void open_case(std::size_t suite, std::string const& name);
     unit_id suite_of(test_unit const& tu) const;
     std::size_t suite_for(unit_id suite_id);
     void add_skipped(test_unit const& tc, unit_id suite_id, std::string const& why);
@@ -101,6 +96,8 @@ private:
     std::vector<entered_suite> m_entered;
     // A case may run other cases; the innermost is last.
     std::vector<running_case> m_running;
+    // The running case is a global fixture's.
+    bool m_fixture_running = false;
     junit_entry_recorder m_recorder;
 };
 
@@ -112,9 +109,15 @@ void write_report_after_signal(int sig) { s_junit_state.get().write_after_signal
 //____________________________________________________________________________
 // Observer
 
-void junit_report_t::start(const_string path)
+void junit_report_t::start(const_string path, const_string name_so_far)
 {
     m_file.set_path(path);
+    // A listing writes no results, so the path stays as it is.
+    if (!runtime_config::list_tests()) {
+        if (char const* const stream = m_file.shared_standard_stream())
+            throw usage_error("the JUnit file \"" + m_file.path() + "\" is the program's " + stream);
+        m_file.write_provisional(name_so_far);
+    }
     add_log_sink(m_recorder, m_recorder.stream(), ll_message);
 }
 
@@ -156,12 +159,16 @@ void junit_report_t::test_unit_start(test_unit const& tu)
         return;
     }
 
-    std::size_t const index = suite_for(suite);
+    open_case(suite_for(suite), tu.name);
+}
+
+void junit_report_t::open_case(std::size_t suite, std::string const& name)
+{
     junit_case started;
-    started.name = tu.name;
+    started.name = name;
     started.start_us = monotonic_us();
-    m_run.suites[index].cases.push_back(std::move(started));
-    m_running.push_back({index, m_run.suites[index].cases.size() - 1});
+    m_run.suites[suite].cases.push_back(std::move(started));
+    m_running.push_back({suite, m_run.suites[suite].cases.size() - 1});
 }
 
 void junit_report_t::test_unit_finish(test_unit const& tu, unsigned long)
@@ -214,6 +221,40 @@ void junit_report_t::exception_caught(execution_exception const& ex)
     tc.message.assign(ex.what().begin(), ex.what().size());
     const_string const type = error_code_name(ex.code());
     tc.type.assign(type.begin(), type.size());
+}
+
+void junit_report_t::set_error_type(const_string type)
+{
+    if (!m_running.empty())
+        running().type.assign(type.begin(), type.size());
+}
+
+void junit_report_t::fixture_started(const_string type_name)
+{
+    if (m_runs == 0)
+        return;
+    open_case(suite_for(framework::master_test_suite().id), std::string(type_name.begin(), type_name.size()));
+    m_fixture_running = true;
+}
+
+void junit_report_t::fixture_ended(execution_exception const* failure, std::string const& text)
+{
+    if (!std::exchange(m_fixture_running, false))
+        return;
+    junit_case& tc = running();
+    if (failure) {
+        exception_caught(*failure);
+        tc.result = junit_case::error;
+        tc.body += text + '\n';
+    } else if (!tc.body.empty()) {
+        tc.result = junit_case::failed;
+    }
+    tc.time_us = monotonic_us() - tc.start_us;
+    std::size_t const suite = m_running.back().suite;
+    m_running.pop_back();
+    // A fixture that did not fail is no case of the file.
+    if (tc.result == junit_case::running)
+        m_run.suites[suite].cases.pop_back();
 }
 
 void junit_report_t::record_entry(unit_test_log_formatter::log_entry_types kind, std::string const& values,
@@ -314,15 +355,25 @@ std::string junit_report_t::skip_reason(test_unit const& tu) const
 
 } // namespace
 
-void start_junit_report(const_string path)
+void start_junit_report(const_string path, const_string name_so_far)
 {
     junit_report_t& report = s_junit_state.get();
-    report.start(path);
+    report.start(path, name_so_far);
     framework::register_observer(report);
     s_junit_started = true;
 }
 
 bool junit_report_lost() { return s_junit_started && s_junit_state.get().lost(); }
+
+// Without a JUnit file the state stays idle, with no path, no run and no
+// running case: these find nothing to do.
+void name_junit_report(const_string master_suite_name) { s_junit_state.get().name(master_suite_name); }
+void set_junit_error_type(const_string type) { s_junit_state.get().set_error_type(type); }
+void junit_fixture_started(const_string type_name) { s_junit_state.get().fixture_started(type_name); }
+void junit_fixture_ended(execution_exception const* failure, std::string const& text)
+{
+    s_junit_state.get().fixture_ended(failure, text);
+}
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -2,6 +2,9 @@
 #define QUORT_TEST_SRC_JUNIT_REPORT_HPP
 
 #include <quort/test/basic_cstring.hpp>
+#include <quort/test/execution_monitor.hpp>
+
+#include <string>
 
 namespace quort {
 namespace unit_test {
@@ -10,11 +13,31 @@ namespace ut_detail {
 // Registers the observer that writes the run as a JUnit XML file at path,
 // once the outermost run has finished, or from a fatal signal that ends the
 // program during the run. Called by the framework's initialisation after
-// the built-in observers, with a path that is not empty.
-void start_junit_report(const_string path);
+// the built-in observers, before init_unit_test_suite, with a path that is
+// not empty. Unless the program only lists its tests, the path is then
+// replaced by a provisional document, its root named name_so_far, whose one
+// case, "run", is an error: until the run's own end writes the results, the
+// file reads as a failure, however the program ends. Throws usage_error
+// when the path is the program's redirected standard output or error.
+void start_junit_report(const_string path, const_string name_so_far);
+
+// Names the provisional document after the master suite, once it exists.
+void name_junit_report(const_string master_suite_name);
 
 // True when a JUnit file was asked for and could not be written.
 bool junit_report_lost();
+
+// The case now running is written with this error type rather than that of
+// its exception's code: for ends of a case that no code names.
+void set_junit_error_type(const_string type);
+
+// While a global fixture is built or destroyed, its checks are recorded as
+// those of a case of the master suite named after the fixture's type. The
+// file holds that case when the fixture failed: with an error when failure
+// ended the step, with text in its body, or with a failure when its checks
+// failed.
+void junit_fixture_started(const_string type_name);
+void junit_fixture_ended(execution_exception const* failure, std::string const& text);
 
 } // namespace ut_detail
 } // namespace unit_test

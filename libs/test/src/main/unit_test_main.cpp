@@ -14,13 +14,47 @@
 #include "selection/listing.hpp"
 #include "config/usage_error.hpp"
 
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Bazel's protocol: the file named by TEST_PREMATURE_EXIT_FILE exists from
+// the program's start until main returns, so that a program that ends on the
+// way, whatever its exit code, is taken for one that failed.
+class premature_exit_file {
+public:
+    premature_exit_file() : m_path(std::getenv("TEST_PREMATURE_EXIT_FILE"))
+    {
+        if (!m_path || !*m_path)
+            return;
+        int const fd = open(m_path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            close(fd);
+    }
+    ~premature_exit_file()
+    {
+        if (m_path && *m_path)
+            unlink(m_path);
+    }
+    premature_exit_file(premature_exit_file const&) = delete;
+    premature_exit_file& operator=(premature_exit_file const&) = delete;
+
+private:
+    char const* m_path;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace quort::unit_test;
 
+    premature_exit_file const premature_exit;
     try {
         // Written whether a run starts or not, before any error is reported.
         ut_detail::held_log_entries_writer const held_log;
@@ -33,6 +67,7 @@ int main(int argc, char* argv[])
             ut_detail::print_version(std::cout);
             return quort::exit_success;
         }
+        ut_detail::name_junit_report(framework::master_test_suite().name);
         ut_detail::select_units_to_run();
         if (runtime_config::list_tests()) {
             ut_detail::list_test_cases(std::cout);

@@ -6,7 +6,9 @@
 #include "config/setup_error.hpp"
 #include "tree/unit_index.hpp"
 
+#include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -156,6 +158,14 @@ test_case* make_test_case(callback0<unused> const& body, const_string function_t
 }
 
 bool has_registered_test_case() { return holds_test_case(registry().root); }
+
+std::string default_master_suite_name(int argc, char* argv[])
+{
+    if (argc < 1 || !argv[0])
+        return "Test Program";
+    char const* const slash = std::strrchr(argv[0], '/');
+    return slash ? slash + 1 : argv[0];
+}
 
 void join_registered_units(test_suite& master)
 {

@@ -8,21 +8,7 @@
 #include "registration/auto_registry.hpp"
 #include "config/setup_error.hpp"
 
-#include <cstring>
 #include <string>
-
-namespace {
-
-// The last component of the program's path.
-std::string program_name(int argc, char* argv[])
-{
-    if (argc < 1 || !argv[0])
-        return "Test Program";
-    char const* const slash = std::strrchr(argv[0], '/');
-    return slash ? slash + 1 : argv[0];
-}
-
-} // namespace
 
 // The registered units join the master suite once this returns. A program
 // without a single test case fails: a run that passes while testing nothing
@@ -31,7 +17,7 @@ quort::unit_test::test_suite* init_unit_test_suite(int argc, char* argv[])
 {
     using namespace quort::unit_test;
 
-    std::string const name = program_name(argc, argv);
+    std::string const name = ut_detail::default_master_suite_name(argc, argv);
     if (!ut_detail::has_registered_test_case())
         throw ut_detail::setup_error("test program \"" + name + "\" has no test case");
     return new test_suite(name);

@@ -5,6 +5,7 @@
 
 #include "run/check_context.hpp"
 #include "registration/global_fixtures.hpp"
+#include "junit/report.hpp"
 
 #include <cstddef>
 #include <string>
@@ -31,12 +32,19 @@ fixture_list& fixtures()
     return the_list;
 }
 
-// Runs one step of the fixture under the execution monitor, with its checks
-// logged under the fixture's name. Returns the text of what went wrong, or an
-// empty text.
-std::string run_monitored(global_fixture& fixture, void (global_fixture::*step)())
+std::string failure_text(global_fixture const& fixture, char const* where, std::string const& what)
+{
+    const_string const name = fixture.type_name();
+    return "global fixture " + std::string(name.begin(), name.size()) + " failed in its " + where + ": " + what;
+}
+
+// Runs one step of the fixture, its constructor or its destructor, under the
+// execution monitor, with its checks logged under the fixture's name and
+// recorded for the JUnit file. Returns the failure's text, or an empty text.
+std::string run_monitored(global_fixture& fixture, void (global_fixture::*step)(), char const* where)
 {
     outside_case_scope const named(fixture.type_name());
+    junit_fixture_started(fixture.type_name());
     execution_monitor monitor;
     try {
         monitor.execute(callback0<int>([&] {
@@ -45,15 +53,12 @@ std::string run_monitored(global_fixture& fixture, void (global_fixture::*step)(
                         }),
                         runtime_config::catch_sys_errors(), 0);
     } catch (execution_exception const& ex) {
-        return std::string(ex.what().begin(), ex.what().size());
+        std::string const failure = failure_text(fixture, where, std::string(ex.what().begin(), ex.what().size()));
+        junit_fixture_ended(&ex, failure);
+        return failure;
     }
+    junit_fixture_ended(nullptr, std::string());
     return std::string();
-}
-
-std::string failure_text(global_fixture const& fixture, char const* where, std::string const& what)
-{
-    const_string const name = fixture.type_name();
-    return "global fixture " + std::string(name.begin(), name.size()) + " failed in its " + where + ": " + what;
 }
 
 } // namespace
@@ -67,12 +72,12 @@ std::string set_up_global_fixtures()
 {
     fixture_list& list = fixtures();
     for (global_fixture* fixture : list.registered) {
-        std::string what = run_monitored(*fixture, &global_fixture::set_up);
+        std::string failure = run_monitored(*fixture, &global_fixture::set_up, "constructor");
         // A failed critical check ends the constructor without an exception.
-        if (what.empty() && !fixture->built())
-            what = "a critical check failed";
-        if (!what.empty()) {
-            std::string failure = failure_text(*fixture, "constructor", what) + "; no test case was run";
+        if (failure.empty() && !fixture->built())
+            failure = failure_text(*fixture, "constructor", "a critical check failed");
+        if (!failure.empty()) {
+            failure += "; no test case was run";
             std::string const cleanup_failure = tear_down_global_fixtures();
             if (!cleanup_failure.empty())
                 failure += "; " + cleanup_failure;
@@ -90,9 +95,9 @@ std::string tear_down_global_fixtures()
     std::string first_failure;
     for (; list.built > 0; --list.built) {
         global_fixture& fixture = *list.registered[list.built - 1];
-        std::string const what = run_monitored(fixture, &global_fixture::tear_down);
-        if (!what.empty() && first_failure.empty())
-            first_failure = failure_text(fixture, "destructor", what);
+        std::string const failure = run_monitored(fixture, &global_fixture::tear_down, "destructor");
+        if (!failure.empty() && first_failure.empty())
+            first_failure = failure;
     }
     list.set_up = false;
     return first_failure;

@@ -14,6 +14,7 @@
 #include "tree/registry.hpp"
 #include "selection/run_order.hpp"
 #include "run/running_case.hpp"
+#include "run/detail/case_exit_watch.hpp"
 #include "selection/selection.hpp"
 #include "config/setup_error.hpp"
 #include "monitor/signal_handler.hpp"
@@ -27,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quort {
 namespace unit_test {
@@ -112,11 +114,11 @@ public:
         bool critical = false;
         {
             current_case_scope const current(tc);
+            ut_detail::case_exit_watch const exit_watch(tc, start, m_entered);
 
             unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
 
-            unsigned long const elapsed =
-                static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
+            unsigned long const elapsed = ut_detail::processor_us_since(start);
             critical = result <= unit_test_monitor_t::mr_fatal_error;
 
             if (critical)
@@ -137,13 +139,19 @@ public:
         }
 
         notify_observers([&](test_observer& to) { to.test_unit_start(ts); });
+        m_entered.push_back(&ts);
         return true;
     }
 
     void test_suite_finish(test_suite const& ts) override
     {
+        m_entered.pop_back();
         notify_observers([&](test_observer& to) { to.test_unit_finish(ts, 0); });
     }
+
+private:
+    // Outermost first.
+    std::vector<test_suite const*> m_entered;
 };
 
 // A random seed setting of 1 asks for a seed from the time.

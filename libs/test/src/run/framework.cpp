@@ -44,7 +44,7 @@ void init(int argc, char* argv[])
     if (runtime_config::show_progress())
         register_observer(progress_monitor);
     if (!runtime_config::junit_file().is_empty())
-        ut_detail::start_junit_report(runtime_config::junit_file());
+        ut_detail::start_junit_report(runtime_config::junit_file(), ut_detail::default_master_suite_name(argc, argv));
 
     if (runtime_config::detect_memory_leak() > 0)
         detect_memory_leak(runtime_config::detect_memory_leak());
