@@ -3,6 +3,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/build_info.hpp"
+#include "monitor/crash_stack.hpp"
 #include "run/check_context.hpp"
 #include "text/xml_printer.hpp"
 
@@ -59,6 +60,12 @@ void xml_log_formatter::log_exception(std::ostream& out, log_checkpoint_data con
     print_attribute(out, "name", ut_detail::check_context_name());
     out << '>';
     print_escaped(out, explanation);
+    const_string const stack = quort::detail::kept_crash_stack();
+    if (!stack.is_empty()) {
+        out << "<Stack>";
+        print_escaped(out, stack);
+        out << "</Stack>";
+    }
 
     if (!checkpoint.m_message.empty()) {
         out << "<LastCheckpoint";
