@@ -9,7 +9,7 @@
 #                    [ARGS <args...>] [ENV <VAR=value...>] [XML_STDOUT] [XML_STDERR]
 #                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED | TERMINAL <stdout|stderr>]
 #                    [REPLACE <regex> <replacement> ...] [REPLACE_TEXT_OF <file> <marker> ...]
-#                    [FILE <name> [CHECK <command...>]])
+#                    [FILE <name> [CHECK <command...>]] [NO_MEMCHECK])
 #   runs the program and compares what came out with
 #   baselines/<run>.approved.txt next to the program's sources. XML_STDOUT /
 #   XML_STDERR also check that the stream is a well-formed XML document.
@@ -24,6 +24,8 @@
 #   XML document. CHECK is a command run after the program when the file
 #   exists, which must succeed: @FILE@ in it stands for the file's path and
 #   @STDERR@ for a file holding the run's standard error as written.
+#   NO_MEMCHECK leaves the run out of the memory checker's pass, for a run
+#   that breaks the heap on purpose.
 #
 # Baseline format. Three sections (four with FILE), each opened by a marker
 # line that starts with "==== " and says how many lines follow:
@@ -95,7 +97,8 @@ function(quort_program)
 endfunction()
 
 function(quort_program_test)
-  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED" "NAME;PROGRAM;BASELINE;FILE;TERMINAL"
+  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED;NO_MEMCHECK"
+    "NAME;PROGRAM;BASELINE;FILE;TERMINAL"
     "ARGS;ENV;REPLACE;REPLACE_TEXT_OF;CHECK" ${ARGN})
   foreach(required NAME PROGRAM BASELINE)
     if(NOT P_${required})
@@ -124,7 +127,7 @@ function(quort_program_test)
   string(REPLACE ";" "\\;" memcheck "${memcheck}")
 
   set(variants program)
-  if(QUORT_MEMCHECK)
+  if(QUORT_MEMCHECK AND NOT P_NO_MEMCHECK)
     list(APPEND variants memcheck)
   endif()
   foreach(variant ${variants})
@@ -154,7 +157,7 @@ function(quort_program_test)
       WORKING_DIRECTORY ${workdir})
     set_tests_properties(${variant}.${P_NAME} PROPERTIES TIMEOUT 60)
   endforeach()
-  if(QUORT_MEMCHECK)
+  if(QUORT_MEMCHECK AND NOT P_NO_MEMCHECK)
     set_tests_properties(memcheck.${P_NAME} PROPERTIES LABELS memcheck TIMEOUT 300)
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "log/fatal_entry.hpp"
 #include "monitor/crash_stack.hpp"
+#include "report/signal_safe_report.hpp"
 #include "run/check_context.hpp"
 
 #include <atomic>
@@ -51,8 +52,8 @@ message_buffer& message_buffer::operator<<(char const* text)
 }
 
 // Only calls that are safe in a signal handler, from here on down: the
-// log's entry and the JUnit file are written through fixed buffers straight
-// to their descriptors.
+// log's entry, the report and the JUnit file are written through fixed
+// buffers straight to their descriptors.
 void end_run_from_signal(run_end const& end, int exit_code)
 {
     sigset_t all;
@@ -69,6 +70,7 @@ void end_run_from_signal(run_end const& end, int exit_code)
     if (end.crash_stack)
         take_crash_stack(end.sig);
     unit_test::ut_detail::write_fatal_entry_after_signal(end.message);
+    unit_test::ut_detail::write_report_after_signal();
     call_fatal_signal_hook(end);
 
     if (exit_code != 0)

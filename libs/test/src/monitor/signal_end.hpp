@@ -13,7 +13,8 @@ namespace detail {
 // handled or while the library reports, a time-out where the case cannot be
 // left safely, a request from outside to stop. Once for the process, it
 // writes the running test case's fatal error entry in the log (with the
-// stack, when asked, where crash stacks go) and the JUnit file, and then
+// stack, when asked, where crash stacks go), the report and the JUnit file,
+// and then
 // ends the process: with exit_code when that is not 0, otherwise by the
 // default action of end.sig. Every signal is blocked meanwhile, so a fault
 // in this path ends the process at once by its own default action. Another
