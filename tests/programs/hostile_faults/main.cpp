@@ -12,6 +12,8 @@
 //                           while the case sleeps
 //   segv                  - the case writes through a null pointer, which the
 //                           monitor catches as usual
+//   observer_faults       - an observer of the program's own faults when the
+//                           library tells it of the case's check
 #include "../../support/deliberate_faults.hpp"
 
 #include <quort/test/unit_test.hpp>
@@ -120,6 +122,34 @@ void stopped_from_outside()
 
 void faults() { quort_tests::write_through_null(); }
 
+// Faults on the first check it hears of once armed.
+class faulty_observer : public test_observer {
+public:
+    void test_start(counter_type) override {}
+    void test_finish() override {}
+    void test_aborted() override {}
+    void test_unit_start(test_unit const&) override {}
+    void test_unit_finish(test_unit const&, unsigned long) override {}
+    void test_unit_skipped(test_unit const&) override {}
+    void test_unit_aborted(test_unit const&) override {}
+    void assertion_result(bool) override
+    {
+        if (armed)
+            quort_tests::write_through_null();
+    }
+    void exception_caught(quort::execution_exception const&) override {}
+
+    bool armed = false;
+};
+
+faulty_observer s_faulty_observer;
+
+void checks_into_a_faulty_observer()
+{
+    s_faulty_observer.armed = true;
+    QUORT_CHECK(s_one == 1);
+}
+
 struct mode {
     char const* name;
     char const* case_name;
@@ -134,6 +164,7 @@ mode const s_modes[] = {
     {"malloc_timeout", "allocates forever", &allocates_forever, 1},
     {"stop", "stopped from outside", &stopped_from_outside, 0},
     {"segv", "faults", &faults, 0},
+    {"observer_faults", "checks into a faulty observer", &checks_into_a_faulty_observer, 0},
 };
 
 } // namespace
@@ -151,6 +182,8 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
         master->add(new test_case("before", callback0<ut_detail::unused>(&passes)));
         master->add(new test_case(m.case_name, callback0<ut_detail::unused>(m.body)), 0, m.timeout);
         master->add(new test_case("after", callback0<ut_detail::unused>(&passes)));
+        if (m.body == &checks_into_a_faulty_observer)
+            framework::register_observer(s_faulty_observer);
         return master;
     }
     return nullptr;
