@@ -235,6 +235,8 @@ void signal_handler::jump_to_active_handler(int sig, siginfo_t*, void* context)
         return;
     }
     signal_handler* const active = s_active_handler.load();
+    // Only an alarm can come once the last handler is gone: it has no case
+    // left to stop.
     if (!active)
         return;
     unix_signal_exception const failure = signal_failure(sig);
