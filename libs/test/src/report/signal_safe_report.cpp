@@ -7,6 +7,7 @@
 
 #include "foundation/byte_sink.hpp"
 #include "text/xml_text.hpp"
+#include "tree/registry.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,8 @@ namespace {
 // Counts of the cases finished so far, and the record of the one running,
 // whose counts the handler reads as they stand.
 struct run_so_far {
+    // Empty until a run of the master suite's tree starts: nothing to report.
+    const_string master_name;
     std::uint64_t cases = 0;
     std::uint64_t passed = 0;
     std::uint64_t failed = 0;
@@ -62,6 +65,7 @@ void number_attribute(byte_sink& out, char const* name, std::uint64_t value)
 
 void signal_safe_report_run_started(counter_type cases)
 {
+    s_run.master_name = master_suite_id() == invalid_unit_id ? const_string() : framework::master_test_suite().name;
     s_run.cases = cases;
     s_run.passed = s_run.failed = 0;
     s_run.assertions_passed = s_run.assertions_failed = 0;
@@ -97,7 +101,7 @@ void write_report_after_signal()
     std::uint64_t const done = s_run.passed + failed;
     std::uint64_t const skipped = s_run.cases > done ? s_run.cases - done : 0;
     std::uint64_t const cases = done + skipped;
-    const_string const name = framework::master_test_suite().name;
+    const_string const name = s_run.master_name;
 
     fd_sink out(STDERR_FILENO);
     if (runtime_config::report_format() == of_xml) {

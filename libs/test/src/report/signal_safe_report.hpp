@@ -13,6 +13,7 @@ namespace ut_detail {
 // at the level and in the format the parameters ask for, the master suite's
 // results: the running case failed, the cases never reached skipped. The
 // short and the detailed report show the master suite's block alone.
+// Nothing before a run of the master suite's tree has started.
 void signal_safe_report_run_started(counter_type cases);
 void signal_safe_report_case_started(test_case const& tc);
 void signal_safe_report_case_finished(test_case const& tc);
