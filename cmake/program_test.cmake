@@ -31,7 +31,8 @@
 #   command line (the memory checker's included) is given to as its
 #   arguments, to run it in surroundings of its own; it ends as the program
 #   did. NO_MEMCHECK declares no memory-checked run: for a run that ends in a
-#   way the checker cannot report on, by SIGKILL.
+#   way the checker cannot report on, by SIGKILL, or that breaks the heap on
+#   purpose.
 #
 # Baseline format. Three sections (four with FILE), each opened by a marker
 # line that starts with "==== " and says how many lines follow:
@@ -59,7 +60,10 @@
 # Normalisation, the same for every run and for the file, in this order:
 #   1. the stack that a fatal signal caught in a test case writes, every
 #      block from a line "--- stack at signal <name> ---" through the line
-#      "--- end of stack ---", is dropped whole;
+#      "--- end of stack ---", is dropped whole; the stack that goes into
+#      a fatal error entry of the log instead shows as <Stack>#</Stack> in
+#      an XML log and as one line "    #" for its frame lines (four blanks
+#      before each, ending in "[0x...]") in a human-readable one;
 #   2. REPLACE_TEXT_OF: every occurrence of the exact contents of <file>
 #      becomes <marker> (for texts too long for an argument or a regex);
 #   3. the absolute path of the source tree followed by "/" is dropped;

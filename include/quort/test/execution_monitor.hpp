@@ -53,6 +53,14 @@ public:
     int execute(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout);
 
 protected:
+    // As execute, for a derived monitor that reports what went wrong itself:
+    // a caught signal or an expired time limit is not thrown but written into
+    // failure, and false returned; reporting it then allocates nothing, even
+    // when the signal came from a broken heap. Every other failure is thrown
+    // as execute throws it; true when the callback returned.
+    bool execute_reporting_signals(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout,
+                                   execution_exception& failure);
+
     // Null unless a derived monitor installs one.
     detail::owning_ptr<invocation_wrapper> m_invocation_wrapper;
     // When set, a fatal signal caught here first writes the stack of the

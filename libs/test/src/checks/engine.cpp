@@ -4,6 +4,7 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_log.hpp>
 
+#include "monitor/library_reporting.hpp"
 #include "run/running_case.hpp"
 
 #include <cstdarg>
@@ -135,6 +136,7 @@ void check_impl(predicate_result const& pr, wrap_stringstream& check_descr, cons
 {
     using namespace unit_test;
 
+    quort::detail::reporting_scope const reporting;
     std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
 
     // Counting comes first, so observers see the outcome before any output.
@@ -190,6 +192,7 @@ bool entry_written(bool passed, tool_level tl, check_type ct)
 bool count_quiet_pass(char const* file_name, std::uint32_t line_num)
 {
     using namespace unit_test;
+    quort::detail::reporting_scope const reporting;
     std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     if (unit_test_log.would_log(ll_success))
         return false;

@@ -9,7 +9,6 @@
 #include "junit/detail/entry_recorder.hpp"
 #include "junit/detail/error_kinds.hpp"
 #include "log/log_sinks.hpp"
-#include "monitor/signal_handler.hpp"
 #include "selection/selection.hpp"
 #include "tree/unit_paths.hpp"
 
@@ -64,8 +63,8 @@ public:
                       std::string const& text) override;
     void record_exception(std::string const& text) override;
 
-    // In the handler of a fatal signal that nothing else caught.
-    void write_after_signal(int sig);
+    // In the handler of a signal that ends the run.
+    void write_after_signal(detail::run_end const& end);
 
 private:
     struct entered_suite {
@@ -104,7 +103,7 @@ private:
 first_use<junit_report_t> s_junit_state;
 bool s_junit_started = false;
 
-void write_report_after_signal(int sig) { s_junit_state.get().write_after_signal(sig); }
+void write_report_after_signal(detail::run_end const& end) { s_junit_state.get().write_after_signal(end); }
 
 //____________________________________________________________________________
 // Observer
@@ -278,11 +277,11 @@ void junit_report_t::record_exception(std::string const& text)
         running().body += text;
 }
 
-void junit_report_t::write_after_signal(int sig)
+void junit_report_t::write_after_signal(detail::run_end const& end)
 {
-    detail::unix_signal_exception const failure = detail::signal_failure(sig);
     std::uint64_t const now = monotonic_us();
-    junit_interruption const interruption = {failure.message, error_code_name(failure.code), now};
+    junit_interruption const interruption = {end.message, end.interrupted ? "interrupted" : error_code_name(end.code),
+                                             now};
     m_run.time_us = now - m_run_start_us;
     m_file.write(m_run, &interruption);
 }

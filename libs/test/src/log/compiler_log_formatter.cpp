@@ -3,9 +3,11 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/build_info.hpp"
+#include "monitor/crash_stack.hpp"
 #include "run/check_context.hpp"
 #include "text/color_output.hpp"
 
+#include <algorithm>
 #include <ostream>
 
 namespace quort {
@@ -69,7 +71,15 @@ void compiler_log_formatter::log_exception(std::ostream& out, log_checkpoint_dat
         print_prefix(out, checkpoint.m_file, checkpoint.m_line);
         out << "last checkpoint: " << checkpoint.m_message;
     }
-    out << std::endl;
+    out << '\n';
+    // The stack of the signal, when it goes into the log, one frame a line.
+    const_string rest = quort::detail::kept_crash_stack();
+    while (!rest.is_empty()) {
+        char const* const end = std::find(rest.begin(), rest.end(), '\n');
+        out << "    " << const_string(rest.begin(), end) << '\n';
+        rest = const_string(end == rest.end() ? end : end + 1, rest.end());
+    }
+    out.flush();
 }
 
 void compiler_log_formatter::log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types let)

@@ -143,6 +143,8 @@ void log_state::finish_entry(log_sink& sink)
         sink.formatter->log_entry_finish(out(sink));
     sink.entry_open = false;
     sink.entry_started = false;
+    if (&sink == &own())
+        flush_own();
     // The entry is over: this thread's passes may be counted inline again.
     if (!any_entry_open())
         fast_path_log_entry_open(false);

@@ -8,7 +8,9 @@
 
 #include "checks/library_check_file.hpp"
 #include "foundation/singleton_instance.hpp"
+#include "log/detail/fatal_entry.hpp"
 #include "log/detail/log_state.hpp"
+#include "monitor/crash_stack.hpp"
 #include "run/running_case.hpp"
 
 #include <mutex>
@@ -39,6 +41,7 @@ void send_unit_event(ut_detail::log_state& state, Event event)
         state.finish_entry(sink);
         event(*sink.formatter, state.out(sink));
     }
+    state.flush_own();
 }
 
 } // namespace
@@ -56,6 +59,8 @@ void unit_test_log_t::test_start(counter_type test_cases_amount)
     }
     state.write_held();
     state.drop_entries();
+    ut_detail::fatal_entry_log_opened(state);
+    state.flush_own();
 }
 
 void unit_test_log_t::test_finish()
@@ -73,8 +78,9 @@ void unit_test_log_t::test_aborted()
 
 void unit_test_log_t::test_unit_start(test_unit const& tu)
 {
-    send_unit_event(ut_detail::used_log_state(),
-                    [&](unit_test_log_formatter& f, std::ostream& out) { f.test_unit_start(out, tu); });
+    ut_detail::log_state& state = ut_detail::used_log_state();
+    send_unit_event(state, [&](unit_test_log_formatter& f, std::ostream& out) { f.test_unit_start(out, tu); });
+    ut_detail::fatal_entry_unit_opened(tu, state.own().lets_unit_events_through());
 }
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapsed)
@@ -85,6 +91,7 @@ void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapse
         state.checkpoint() = log_checkpoint_data();
     send_unit_event(state,
                     [&](unit_test_log_formatter& f, std::ostream& out) { f.test_unit_finish(out, tu, elapsed); });
+    ut_detail::fatal_entry_unit_closed(state.own().lets_unit_events_through());
 }
 
 void unit_test_log_t::test_unit_skipped(test_unit const& tu)
@@ -106,7 +113,13 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
             continue;
         state.finish_entry(sink);
         sink.formatter->log_exception(state.out(sink), state.checkpoint(), ex.what());
+        if (&sink == &state.own()) {
+            state.flush_own();
+            ut_detail::fatal_entry_exception_logged();
+        }
     }
+    // The stack of a caught signal goes with its entry only.
+    quort::detail::drop_kept_crash_stack();
 }
 
 //____________________________________________________________________________

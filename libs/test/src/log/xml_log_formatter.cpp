@@ -3,6 +3,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/build_info.hpp"
+#include "monitor/crash_stack.hpp"
 #include "run/check_context.hpp"
 #include "text/xml_text.hpp"
 
@@ -63,6 +64,12 @@ void xml_log_formatter::log_exception(std::ostream& out, log_checkpoint_data con
     write_xml_attribute(out, "name", ut_detail::check_context_name());
     out << '>';
     write_xml_text(out, explanation, xml_escaping::raw_whitespace);
+    const_string const stack = quort::detail::kept_crash_stack();
+    if (!stack.is_empty()) {
+        out << "<Stack>";
+        write_xml_text(out, stack, xml_escaping::raw_whitespace);
+        out << "</Stack>";
+    }
 
     if (!checkpoint.m_message.empty()) {
         out << "<LastCheckpoint";

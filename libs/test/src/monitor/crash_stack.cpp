@@ -1,7 +1,11 @@
-#include "monitor/detail/crash_stack.hpp"
+#include "monitor/crash_stack.hpp"
 
 #include "foundation/byte_sink.hpp"
 
+#include <atomic>
+#include <cstddef>
+
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,19 +23,43 @@ namespace detail {
 
 namespace {
 
-void write_signal_name(unit_test::ut_detail::byte_sink& out, int sig)
+bool s_into_log = false;
+
+// The stack kept for the log: its text and its length, published once whole.
+char s_kept[32 * 1024];
+std::atomic<std::size_t> s_kept_size{0};
+
+// Reads what the frames' names wrote into the pipe; the write end is closed
+// first, so the read ends where the text does.
+void keep_from_pipe(int read_end)
 {
-    switch (sig) {
-        case SIGSEGV: out.put("SIGSEGV"); return;
-        case SIGBUS: out.put("SIGBUS"); return;
-        case SIGFPE: out.put("SIGFPE"); return;
-        case SIGABRT: out.put("SIGABRT"); return;
-        case SIGTRAP: out.put("SIGTRAP"); return;
-        default: out.put_number(static_cast<unsigned>(sig)); return;
+    std::size_t used = 0;
+    while (used < sizeof(s_kept)) {
+        ssize_t const got = read(read_end, s_kept + used, sizeof(s_kept) - used);
+        if (got <= 0)
+            break;
+        used += static_cast<std::size_t>(got);
     }
+    s_kept_size.store(used);
 }
 
 } // namespace
+
+char const* signal_name(int sig)
+{
+    switch (sig) {
+        case SIGSEGV: return "SIGSEGV";
+        case SIGBUS: return "SIGBUS";
+        case SIGFPE: return "SIGFPE";
+        case SIGABRT: return "SIGABRT";
+        case SIGTRAP: return "SIGTRAP";
+        case SIGALRM: return "SIGALRM";
+        case SIGTERM: return "SIGTERM";
+        case SIGINT: return "SIGINT";
+        case SIGHUP: return "SIGHUP";
+        default: return nullptr;
+    }
+}
 
 void prepare_crash_stack()
 {
@@ -45,6 +73,10 @@ void prepare_crash_stack()
 #endif
 }
 
+void set_crash_stack_into_log(bool into_log) { s_into_log = into_log; }
+
+bool crash_stack_into_log() { return s_into_log; }
+
 // The sanitizer's printer is what its own handler of the signal would have
 // called. Otherwise backtrace() walks the stack with the unwinder loaded in
 // advance, and backtrace_symbols_fd() names each frame from the dynamic
@@ -52,19 +84,43 @@ void prepare_crash_stack()
 // program linked without its symbols exported (-rdynamic) shows module
 // offsets and addresses instead of the names of its own functions. Its look-up
 // takes the dynamic linker's lock, which could only hang if the signal
-// interrupted the dynamic linker itself.
-void write_crash_stack(int sig)
+// interrupted the dynamic linker itself. For the log the names go through a
+// pipe that does not block, so a stack longer than the pipe holds is cut
+// rather than left waiting for a reader; pipe, fcntl, read and close are
+// all safe in a signal handler.
+void take_crash_stack(int sig)
 {
+#ifdef QUORT_HAS_BACKTRACE
+    void* frames[128];
+#endif
+    if (s_into_log) {
+        s_kept_size.store(0);
+#ifdef QUORT_HAS_BACKTRACE
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        fcntl(ends[1], F_SETFL, O_NONBLOCK);
+        int const depth = backtrace(frames, 128);
+        backtrace_symbols_fd(frames, depth, ends[1]);
+        close(ends[1]);
+        keep_from_pipe(ends[0]);
+        close(ends[0]);
+#endif
+        return;
+    }
+
     unit_test::ut_detail::fd_sink err(STDERR_FILENO);
     err.put("--- stack at signal ");
-    write_signal_name(err, sig);
+    if (char const* const name = signal_name(sig))
+        err.put(name);
+    else
+        err.put_number(static_cast<unsigned>(sig));
     err.put(" ---\n");
     err.flush();
     if (__sanitizer_print_stack_trace) {
         __sanitizer_print_stack_trace();
     } else {
 #ifdef QUORT_HAS_BACKTRACE
-        void* frames[128];
         int const depth = backtrace(frames, 128);
         backtrace_symbols_fd(frames, depth, STDERR_FILENO);
 #else
@@ -74,6 +130,10 @@ void write_crash_stack(int sig)
     err.put("--- end of stack ---\n");
     err.flush();
 }
+
+unit_test::const_string kept_crash_stack() { return unit_test::const_string(s_kept, s_kept + s_kept_size.load()); }
+
+void drop_kept_crash_stack() { s_kept_size.store(0); }
 
 } // namespace detail
 } // namespace quort

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include <setjmp.h>
 
@@ -38,27 +39,16 @@ char s_message[512];
     throw_execution_exception(execution_exception::ec_cpp_exception, prefix, ex.what());
 }
 
-} // namespace
+// Set by catch_signals when a signal jumped back to it; read and cleared by
+// execute right after.
+int s_caught_signal = 0;
 
-int execution_monitor::catch_signals(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout)
+// Every derived standard exception is caught before its base.
+template <typename Call>
+int translate_exceptions(Call const& call)
 {
-    detail::signal_handler local_signal_handler(catch_system_errors, timeout, m_write_crash_stack);
-
-    // A caught signal leaves the callback by a long jump back to here, not by
-    // unwinding: the destructors of the frames it leaves do not run, and
-    // whatever they held stays as it was.
-    int const sig = sigsetjmp(detail::signal_handler::jump_buffer(), 1);
-    if (sig != 0)
-        throw detail::signal_failure(sig);
-
-    return m_invocation_wrapper ? m_invocation_wrapper->invoke(callback) : callback();
-}
-
-int execution_monitor::execute(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout)
-{
-    // Every derived standard exception is caught before its base.
     try {
-        return catch_signals(callback, catch_system_errors, timeout);
+        return call();
     } catch (execution_aborted const&) {
         return 0;
     } catch (char const* ex) {
@@ -93,13 +83,53 @@ int execution_monitor::execute(unit_test::callback0<int> const& callback, bool c
         throw_std_exception("std::runtime_error: ", ex);
     } catch (std::exception const& ex) {
         throw_std_exception("std::exception: ", ex);
-    } catch (detail::unix_signal_exception const& ex) {
-        throw_execution_exception(ex.code, ex.message, const_string());
     } catch (execution_exception const&) {
         throw;
     } catch (...) {
         throw_execution_exception(execution_exception::ec_cpp_exception, "unknown type", const_string());
     }
+}
+
+} // namespace
+
+int execution_monitor::catch_signals(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout)
+{
+    detail::signal_handler local_signal_handler(catch_system_errors, timeout, m_write_crash_stack);
+
+    // A caught signal leaves the callback by a long jump back to here, not by
+    // unwinding: the destructors of the frames it leaves do not run, and
+    // whatever they held stays as it was.
+    int const sig = sigsetjmp(detail::signal_handler::jump_buffer(), 1);
+    if (sig != 0) {
+        s_caught_signal = sig;
+        return 0;
+    }
+
+    return m_invocation_wrapper ? m_invocation_wrapper->invoke(callback) : callback();
+}
+
+bool execution_monitor::execute_reporting_signals(unit_test::callback0<int> const& callback, bool catch_system_errors,
+                                                  int timeout, execution_exception& failure)
+{
+    translate_exceptions([&] { return catch_signals(callback, catch_system_errors, timeout); });
+    int const sig = std::exchange(s_caught_signal, 0);
+    if (sig == 0)
+        return true;
+    detail::unix_signal_exception const caught = detail::signal_failure(sig);
+    failure = execution_exception(caught.code, caught.message);
+    detail::signal_handler::signal_handled();
+    return false;
+}
+
+int execution_monitor::execute(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout)
+{
+    int const result = translate_exceptions([&] { return catch_signals(callback, catch_system_errors, timeout); });
+    int const sig = std::exchange(s_caught_signal, 0);
+    if (sig == 0)
+        return result;
+    detail::unix_signal_exception const caught = detail::signal_failure(sig);
+    detail::signal_handler::signal_handled();
+    throw execution_exception(caught.code, caught.message);
 }
 
 void detect_memory_leak(long) {}

@@ -2,6 +2,7 @@
 
 #include "monitor/signal_handler.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 
@@ -12,7 +13,7 @@ namespace detail {
 
 namespace {
 
-void (*volatile s_hook)(int) = nullptr;
+std::atomic<void (*)(run_end const&)> s_hook{nullptr};
 bool s_installed = false;
 struct sigaction s_previous_actions[fatal_signal_count];
 bool s_stack_installed = false;
@@ -22,11 +23,8 @@ void call_hook(int sig, siginfo_t* info, void*)
 {
     int const saved_errno = errno;
 
-    // Once: a fault inside the hook ends the program with the second signal.
-    void (*const hook)(int) = s_hook;
-    s_hook = nullptr;
-    if (hook)
-        hook(sig);
+    unix_signal_exception const failure = signal_failure(sig);
+    call_fatal_signal_hook({sig, failure.message, failure.code, false, false});
 
     for (std::size_t i = 0; i < fatal_signal_count; ++i)
         if (fatal_signals[i] == sig)
@@ -43,7 +41,7 @@ void call_hook(int sig, siginfo_t* info, void*)
 
 } // namespace
 
-void install_fatal_signal_hook(void (*hook)(int sig))
+void install_fatal_signal_hook(void (*hook)(run_end const& end))
 {
     struct sigaction action;
     action.sa_sigaction = &call_hook;
@@ -54,12 +52,12 @@ void install_fatal_signal_hook(void (*hook)(int sig))
     for (std::size_t i = 0; i < fatal_signal_count; ++i)
         sigaction(fatal_signals[i], &action, &s_previous_actions[i]);
     s_installed = true;
-    s_hook = hook;
+    s_hook.store(hook);
 }
 
 void remove_fatal_signal_hook()
 {
-    s_hook = nullptr;
+    s_hook.store(nullptr);
     if (!s_installed)
         return;
     s_installed = false;
@@ -68,6 +66,13 @@ void remove_fatal_signal_hook()
     if (s_stack_installed)
         sigaltstack(&s_previous_stack, nullptr);
     s_stack_installed = false;
+}
+
+// Once: a fault inside the hook ends the program with the second signal.
+void call_fatal_signal_hook(run_end const& end)
+{
+    if (void (*const hook)(run_end const&) = s_hook.exchange(nullptr))
+        hook(end);
 }
 
 } // namespace detail

@@ -1,18 +1,83 @@
 #include "monitor/signal_handler.hpp"
 
-#include "monitor/detail/crash_stack.hpp"
+#include "monitor/crash_stack.hpp"
+#include "monitor/library_reporting.hpp"
+
+#include <quort/test/exit_codes.hpp>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include <signal.h>
+#include <ucontext.h>
 #include <unistd.h>
+
+#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+// Set by the linker: where the program's own code begins and ends.
+extern "C" char const __executable_start[];
+extern "C" char const etext[];
+#define QUORT_KNOWS_INTERRUPTED_CODE 1
+#endif
 
 namespace quort {
 namespace detail {
 
-signal_handler* signal_handler::s_active_handler = nullptr;
+std::atomic<signal_handler*> signal_handler::s_active_handler{nullptr};
+std::atomic<bool> signal_handler::s_handling{false};
 standing_signal_actions* standing_signal_actions::s_current = nullptr;
+
+namespace {
+
+// The program's own code, taken outside any handler; empty where the
+// interrupted code cannot be told.
+std::uintptr_t s_own_code_begin = 0;
+std::uintptr_t s_own_code_end = 0;
+
+void find_own_code()
+{
+#ifdef QUORT_KNOWS_INTERRUPTED_CODE
+    s_own_code_begin = reinterpret_cast<std::uintptr_t>(__executable_start);
+    s_own_code_end = reinterpret_cast<std::uintptr_t>(etext);
+#endif
+}
+
+// A time-out may leave the case by a jump only from the program's own code,
+// and not from the library's reporting there: everywhere else (the C and
+// C++ libraries, the allocator among them) a lock may be held or a
+// structure half changed.
+bool at_safe_point(void* context)
+{
+#ifdef QUORT_KNOWS_INTERRUPTED_CODE
+    if (!context || in_library_reporting())
+        return false;
+    mcontext_t const& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    std::uintptr_t const pc = static_cast<std::uintptr_t>(machine.gregs[REG_RIP]);
+#else
+    std::uintptr_t const pc = static_cast<std::uintptr_t>(machine.pc);
+#endif
+    return pc >= s_own_code_begin && pc < s_own_code_end;
+#else
+    static_cast<void>(context);
+    return false;
+#endif
+}
+
+char const* description_of(int sig)
+{
+    switch (sig) {
+        case SIGTRAP: return "perhaps integer divide by zero";
+        case SIGABRT: return "application abort requested";
+        case SIGFPE: return "arithmetic exception";
+        case SIGSEGV:
+        case SIGBUS: return "memory access violation";
+        case SIGALRM: return "timeout while executing function";
+        default: return "unrecognized signal";
+    }
+}
+
+} // namespace
 
 stack_t const& alternate_signal_stack()
 {
@@ -82,8 +147,8 @@ void standing_signal_actions::give_up(int sig)
 
 void signal_handler::prepare_action(struct sigaction& action, bool on_alternate_stack)
 {
-    action.sa_handler = &jump_to_active_handler;
-    action.sa_flags = on_alternate_stack ? SA_ONSTACK : 0;
+    action.sa_sigaction = &jump_to_active_handler;
+    action.sa_flags = SA_SIGINFO | (on_alternate_stack ? SA_ONSTACK : 0);
     sigemptyset(&action.sa_mask);
 }
 
@@ -95,14 +160,17 @@ signal_handler::signal_handler(bool catch_system_errors, int timeout, bool write
       m_installed_fatal_actions(catch_system_errors && !standing_signal_actions::in_place()),
       m_stack_installed(false),
       m_prev_alarm(0),
-      m_alarm_set(0)
+      m_alarm_set(0),
+      m_owner(pthread_self())
 {
     // May allocate, so before anything is changed.
     stack_t const* const stack = m_installed_fatal_actions ? &alternate_signal_stack() : nullptr;
     if (m_catch_fatal_signals && m_write_crash_stack)
         prepare_crash_stack();
+    if (m_timeout_armed)
+        find_own_code();
 
-    s_active_handler = this;
+    s_active_handler.store(this);
 
     if (m_installed_fatal_actions || m_timeout_armed)
         prepare_action(m_action, m_catch_fatal_signals);
@@ -145,29 +213,56 @@ signal_handler::~signal_handler()
             sigaltstack(&m_prev_stack, nullptr);
     }
 
-    s_active_handler = m_prev_handler;
+    s_active_handler.store(m_prev_handler);
 }
 
 bool signal_handler::fatal_signals_caught()
 {
-    for (signal_handler const* h = s_active_handler; h; h = h->m_prev_handler)
+    for (signal_handler const* h = s_active_handler.load(); h; h = h->m_prev_handler)
         if (h->m_catch_fatal_signals)
             return true;
     return false;
 }
 
-void signal_handler::jump_to_active_handler(int sig)
+void signal_handler::jump_to_active_handler(int sig, siginfo_t*, void* context)
 {
+    bool const alarm = sig == SIGALRM;
     // A standing action met a fatal signal that no monitored call catches:
     // the previous action takes it, once this routine returns.
-    if (sig != SIGALRM && !fatal_signals_caught()) {
+    if (!alarm && !fatal_signals_caught()) {
         standing_signal_actions::give_up(sig);
         raise(sig);
         return;
     }
-    if (sig != SIGALRM && s_active_handler->m_write_crash_stack)
-        write_crash_stack(sig);
-    siglongjmp(s_active_handler->m_jump_buffer, sig);
+    signal_handler* const active = s_active_handler.load();
+    // Only an alarm can come once the last handler is gone: it has no case
+    // left to stop.
+    if (!active)
+        return;
+    unix_signal_exception const failure = signal_failure(sig);
+
+    if (!pthread_equal(pthread_self(), active->m_owner)) {
+        // The alarm went to whichever thread the process-wide signal chose.
+        if (alarm) {
+            pthread_kill(active->m_owner, SIGALRM);
+            return;
+        }
+        message_buffer message;
+        char const* const name = signal_name(sig);
+        message << "signal: " << (name ? name : "unrecognized signal") << " in a thread other than the test case's ("
+                << description_of(sig) << ")";
+        end_run_from_signal({sig, message.text(), failure.code, false, active->m_write_crash_stack}, 0);
+    }
+
+    // A time-out ends the run with the code of a failed one.
+    int const exit_code = alarm ? exit_execution_failure : 0;
+    if (s_handling.load() || in_library_reporting() || (alarm && !at_safe_point(context)))
+        end_run_from_signal({sig, failure.message, failure.code, false, false}, exit_code);
+
+    s_handling.store(true);
+    if (!alarm && active->m_write_crash_stack)
+        take_crash_stack(sig);
+    siglongjmp(active->m_jump_buffer, sig);
 }
 
 } // namespace detail

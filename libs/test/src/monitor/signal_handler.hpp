@@ -4,15 +4,19 @@
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/execution_monitor.hpp>
 
+#include "monitor/signal_end.hpp"
+
+#include <atomic>
 #include <cstddef>
 
+#include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
 
 namespace quort {
 namespace detail {
 
-// Carries a caught signal from catch_signals to execute; never leaves execute.
+// The failure a caught signal stands for, as execute throws it.
 struct unix_signal_exception {
     execution_exception::error_code code;
     unit_test::const_string message;
@@ -37,7 +41,8 @@ stack_t const& alternate_signal_stack();
 // test case need not, and puts back what it changed when destroyed. A fatal
 // signal that arrives while no monitored call catches it puts the previous
 // action back and is raised again, so that it ends the process, or reaches
-// the previous action, as it would without these.
+// the previous action, as it would without these. The signals that ask the
+// program to stop are taken as well, for as long.
 class standing_signal_actions {
 public:
     standing_signal_actions();
@@ -57,14 +62,21 @@ private:
     bool m_stack_installed;
     bool m_in_place;
     standing_signal_actions* m_outer;
+    stop_signal_actions m_stop;
 
     static standing_signal_actions* s_current;
 };
 
 // Scoped: installs the actions and the alarm, and puts back everything it
 // changed when destroyed. Live handlers form a stack through m_prev_handler;
-// a caught signal always jumps to the innermost one. Under standing actions
-// the fatal signals' actions are left as they are.
+// a caught signal always jumps to the innermost one, and only on the thread
+// that made it. What no jump can leave safely ends the run through
+// end_run_from_signal instead: a fatal signal on another thread, a fault
+// while one is being handled or while the thread is inside the library's
+// reporting, and a time-out anywhere but in the program's own code (the C
+// library, the allocator and every other shared library may hold locks or
+// half-made state). Under standing actions the fatal signals' actions are
+// left as they are.
 class signal_handler {
 public:
     // write_crash_stack: a caught fatal signal first writes the stack of the
@@ -75,13 +87,16 @@ public:
     signal_handler(signal_handler const&) = delete;
     signal_handler& operator=(signal_handler const&) = delete;
 
-    static sigjmp_buf& jump_buffer() { return s_active_handler->m_jump_buffer; }
+    static sigjmp_buf& jump_buffer() { return s_active_handler.load()->m_jump_buffer; }
+    // Once the signal that jumped has become the failure to throw: a fatal
+    // signal from then on is a new one.
+    static void signal_handled() { s_handling.store(false); }
 
 private:
     friend class standing_signal_actions;
 
     // The one routine of every installed action.
-    static void jump_to_active_handler(int sig);
+    static void jump_to_active_handler(int sig, siginfo_t* info, void* context);
     // True when a live handler catches the fatal signals.
     static bool fatal_signals_caught();
     static void prepare_action(struct sigaction& action, bool on_alternate_stack);
@@ -100,8 +115,12 @@ private:
     stack_t m_prev_stack;
     unsigned m_prev_alarm;
     unsigned m_alarm_set;
+    pthread_t m_owner;
 
-    static signal_handler* s_active_handler;
+    // Read by handlers on any thread.
+    static std::atomic<signal_handler*> s_active_handler;
+    // From a jump until the failure it carries is in hand.
+    static std::atomic<bool> s_handling;
 };
 
 } // namespace detail

@@ -4,6 +4,7 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 
+#include "monitor/library_reporting.hpp"
 #include "run/running_case.hpp"
 #include "foundation/singleton_instance.hpp"
 
@@ -62,21 +63,10 @@ monitor_result result_for(execution_exception::error_code code)
 
 monitor_result report(execution_exception const& ex)
 {
+    detail::reporting_scope const reporting;
     framework::exception_caught(ex);
     framework::test_unit_aborted();
     return result_for(ex.code());
-}
-
-// Runs one part of the test case under the monitor: its body, or the tear
-// down of what the body built.
-monitor_result run_part(unit_test_monitor_t& monitor, callback0<int> const& part, test_case const& tc)
-{
-    try {
-        monitor.execute(part, runtime_config::catch_sys_errors(), static_cast<int>(tc.timeout));
-    } catch (execution_exception const& ex) {
-        return report(ex);
-    }
-    return unit_test_monitor_t::mr_ok;
 }
 
 monitor_result more_severe(monitor_result a, monitor_result b) { return a < b ? a : b; }
@@ -109,7 +99,20 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
     teardown_list teardowns;
     teardown_list* const outer_teardowns = std::exchange(s_teardowns, &teardowns);
     current_body = &tc.test_func();
-    monitor_result result = run_part(*this, run_current_body, tc);
+    // Runs one part of the test case under the monitor: its body, or the
+    // tear down of what the body built.
+    auto const run_part = [&](callback0<int> const& part) {
+        execution_exception failure(execution_exception::ec_no_error, const_string());
+        try {
+            if (execute_reporting_signals(part, runtime_config::catch_sys_errors(), static_cast<int>(tc.timeout),
+                                          failure))
+                return mr_ok;
+        } catch (execution_exception const& ex) {
+            return report(ex);
+        }
+        return report(failure);
+    };
+    monitor_result result = run_part(run_current_body);
     s_teardowns = outer_teardowns;
     // A critical check failed on another thread, which could not stop the
     // body: the case is aborted as if it had failed here.
@@ -118,7 +121,7 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
 
     for (; !teardowns.empty(); teardowns.pop_back()) {
         s_tearing_down = teardowns.back().get();
-        result = more_severe(result, run_part(*this, run_teardown, tc));
+        result = more_severe(result, run_part(run_teardown));
     }
     return result;
 }

@@ -13,6 +13,7 @@
 #include "run/detail/observer_list.hpp"
 #include "tree/registry.hpp"
 #include "selection/run_order.hpp"
+#include "report/signal_safe_report.hpp"
 #include "run/running_case.hpp"
 #include "run/detail/case_exit_watch.hpp"
 #include "selection/selection.hpp"
@@ -108,6 +109,7 @@ public:
         }
 
         notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
+        ut_detail::signal_safe_report_case_started(tc);
 
         // The testing time is processor time, not the time on the clock.
         std::clock_t const start = std::clock();
@@ -125,6 +127,7 @@ public:
                 notify_observers([](test_observer& to) { to.test_aborted(); });
 
             notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
+            ut_detail::signal_safe_report_case_finished(tc);
         }
 
         if (critical)
@@ -243,8 +246,10 @@ void run(unit_id id, bool continue_run)
     {
         running_thread_scope const running;
 
-        if (announce)
+        if (announce) {
             notify_observers([&](test_observer& to) { to.test_start(cases.count); });
+            ut_detail::signal_safe_report_run_started(cases.count);
+        }
 
         if (unsigned int const setting = runtime_config::random_seed())
             seed_random_order(setting);

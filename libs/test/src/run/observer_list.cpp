@@ -4,6 +4,7 @@
 #include <quort/test/unit_test_log.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "monitor/library_reporting.hpp"
 #include "run/check_context.hpp"
 #include "foundation/first_use.hpp"
 #include "run/detail/observer_list.hpp"
@@ -80,6 +81,7 @@ void exception_caught(execution_exception const& ex)
 
 void test_unit_aborted()
 {
+    quort::detail::reporting_scope const reporting;
     std::lock_guard<std::recursive_mutex> const lock(ut_detail::report_mutex());
     // Outside a test case nothing is stopped here: the code that runs the
     // global fixture or the initialisation takes the execution_aborted that

@@ -50,6 +50,9 @@ public:
 
     // Where a sink is handed all but the opening and the close of the run.
     std::ostream& out(log_sink const& sink) const;
+    // Hands what the own sink wrote on to its stream's destination, so that
+    // a signal that ends the run finds the log written up to there.
+    void flush_own() { out(own()).flush(); }
     // From then on, what the log's own sink is handed is kept in memory
     // until write_held writes it to its stream.
     void hold();

@@ -3,6 +3,7 @@
 
 #include <quort/test/test_observer.hpp>
 
+#include "monitor/library_reporting.hpp"
 #include "run/running_case.hpp"
 
 #include <mutex>
@@ -18,10 +19,12 @@ std::vector<test_observer*> const& registered_observers();
 // Hands every registered observer, in order, to event: a callable that takes
 // a test_observer& and sends it one event. Under the report mutex, since
 // checks on other threads send events too: each event reaches every
-// observer before the next one starts.
+// observer before the next one starts. A time limit met meanwhile does not
+// jump out of it, as out of any of the library's reporting.
 template <typename Event>
 void notify_observers(Event event)
 {
+    quort::detail::reporting_scope const reporting;
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     for (test_observer* to : registered_observers())
         event(*to);
