@@ -1,7 +1,19 @@
 # Installs the package into a scratch prefix, checks what it holds, and builds
 # programs that link both libraries from it: a separate project that finds it
-# with find_package, and plain compiler commands given what pkg-config says.
+# with find_package and its components, and plain compiler commands given
+# what pkg-config says. Either way the programs export their symbols, which
+# the crash stack names functions from.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
+
+# Fails unless <program>'s dynamic symbol table defines init_unit_test_suite,
+# a function of the program's own that nothing but -rdynamic exports.
+find_program(NM nm REQUIRED)
+function(check_exports program)
+  run(${NM} -D --defined-only ${program})
+  if(NOT run_output MATCHES "init_unit_test_suite")
+    message(FATAL_ERROR "${program} does not export its own functions:\n${run_output}")
+  endif()
+endfunction()
 
 file(REMOVE_RECURSE ${PREFIX} ${CONSUMER_BUILD})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
@@ -14,11 +26,22 @@ foreach(header ${headers})
   endif()
 endforeach()
 
+# A component the package does not have fails the search, naming it.
+run(EXIT 1 ${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${CONSUMER_BUILD} -DCMAKE_PREFIX_PATH=${PREFIX}
+  -DQUORT_COMPONENTS=unit_test_framework,sundial ${project_flags})
+# CMake wraps the message's lines.
+string(REGEX REPLACE "[ \n]+" " " message "${run_output}")
+if(NOT message MATCHES "quort has no component sundial; its components are unit_test_framework and test_exec_monitor")
+  message(FATAL_ERROR "an unknown component does not fail clearly:\n${run_output}")
+endif()
+file(REMOVE_RECURSE ${CONSUMER_BUILD})
+
 run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${CONSUMER_BUILD} -DCMAKE_PREFIX_PATH=${PREFIX} ${project_flags})
 run(${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
 foreach(library unit_test_framework test_exec_monitor)
   run(${CONSUMER_BUILD}/${library}_user)
 endforeach()
+check_exports(${CONSUMER_BUILD}/unit_test_framework_user)
 # Defines no init_unit_test_suite: the archive supplies it.
 run(${CONSUMER_BUILD}/registration_user)
 
@@ -49,6 +72,7 @@ foreach(library unit_test_framework test_exec_monitor)
   run(${CXX} -std=c++${CXX_STANDARD} ${sanitize_flags} ${CONSUMER_SOURCE}/${library}_user.cpp ${pc_flags} -o ${program})
   run(${program})
   if(library STREQUAL "unit_test_framework")
+    check_exports(${program})
     set(program ${CONSUMER_BUILD}/pkg_config_registration)
     run(${CXX} -std=c++${CXX_STANDARD} ${sanitize_flags} ${CONSUMER_SOURCE}/registration_user.cpp ${pc_flags}
         -o ${program})
