@@ -46,9 +46,15 @@ foreach(kind LIBDIR INCLUDEDIR)
   endif()
 endforeach()
 
+# Each also answers to quort-<name with dashes>, the name of the library's
+# Meson dependency, so that a Meson project finds the installed package and
+# the subproject alike.
 foreach(quort_library unit_test_framework test_exec_monitor)
+  string(REPLACE "_" "-" quort_alias ${quort_library})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/quort.pc.in
     ${PROJECT_BINARY_DIR}/quort_${quort_library}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/quort_${quort_library}.pc
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/quort_alias.pc.in
+    ${PROJECT_BINARY_DIR}/quort-${quort_alias}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/quort_${quort_library}.pc ${PROJECT_BINARY_DIR}/quort-${quort_alias}.pc
     DESTINATION ${quort_pkgconfig_dir})
 endforeach()

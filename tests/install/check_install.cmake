@@ -1,19 +1,10 @@
 # Installs the package into a scratch prefix, checks what it holds, and builds
 # programs that link both libraries from it: a separate project that finds it
 # with find_package and its components, and plain compiler commands given
-# what pkg-config says. Either way the programs export their symbols, which
-# the crash stack names functions from.
+# what pkg-config says (under either name of each library). Either way the
+# programs export their symbols, which the crash stack names functions from.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
-# Fails unless <program>'s dynamic symbol table defines init_unit_test_suite,
-# a function of the program's own that nothing but -rdynamic exports.
-find_program(NM nm REQUIRED)
-function(check_exports program)
-  run(${NM} -D --defined-only ${program})
-  if(NOT run_output MATCHES "init_unit_test_suite")
-    message(FATAL_ERROR "${program} does not export its own functions:\n${run_output}")
-  endif()
-endfunction()
 
 file(REMOVE_RECURSE ${PREFIX} ${CONSUMER_BUILD})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
@@ -67,6 +58,14 @@ foreach(library unit_test_framework test_exec_monitor)
   endforeach()
   if(NOT dirs_seen STREQUAL "-I${PREFIX}/include;-L${PREFIX}/${LIBDIR}")
     message(FATAL_ERROR "quort_${library}.pc names other directories than the prefix's: ${pc_output}")
+  endif()
+  # The name of the Meson dependency gives the same flags.
+  string(REPLACE "_" "-" alias ${library})
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${PREFIX}/${LIBDIR}/pkgconfig
+    ${PKG_CONFIG} --cflags --libs quort-${alias})
+  string(STRIP "${run_output}" alias_output)
+  if(NOT alias_output STREQUAL pc_output)
+    message(FATAL_ERROR "quort-${alias} gives [${alias_output}], quort_${library} [${pc_output}]")
   endif()
   set(program ${CONSUMER_BUILD}/pkg_config_${library})
   run(${CXX} -std=c++${CXX_STANDARD} ${sanitize_flags} ${CONSUMER_SOURCE}/${library}_user.cpp ${pc_flags} -o ${program})

@@ -31,6 +31,17 @@ if(SANITIZE)
   list(APPEND project_flags -DCMAKE_CXX_FLAGS=${sanitize_flags} -DCMAKE_EXE_LINKER_FLAGS=${sanitize_flags})
 endif()
 
+# Fails unless <program>'s dynamic symbol table defines init_unit_test_suite,
+# a function of the program's own (or of the archive it linked) that
+# nothing but -rdynamic exports.
+function(check_exports program)
+  find_program(NM nm REQUIRED)
+  run(${NM} -D --defined-only ${program})
+  if(NOT run_output MATCHES "init_unit_test_suite")
+    message(FATAL_ERROR "${program} does not export its own functions:\n${run_output}")
+  endif()
+endfunction()
+
 # Lists the files under <dir>, relative to it, into <var>.
 function(files_under var dir)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${dir} ${dir}/*)
