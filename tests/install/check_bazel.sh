@@ -28,7 +28,7 @@ rm -rf "$workspace" "$offline"
 mkdir -p "$workspace" "$offline/rules_cc/cc" "$offline/rules_java/java" "$offline/coverage"
 here=$(dirname "$0")
 cp "$here/bazel/BUILD.consumer" "$workspace/BUILD.bazel"
-cp "$here/bazel/sharded.cpp" "$here/bazel/reaches_private.cpp" "$workspace/"
+cp "$here/bazel/my_tests.cpp" "$here/bazel/reaches_private.cpp" "$workspace/"
 echo "local_repository(name = \"quort\", path = \"$source_dir\")" >"$workspace/WORKSPACE"
 
 touch "$offline/rules_cc/WORKSPACE" "$offline/rules_cc/cc/BUILD"
@@ -70,18 +70,18 @@ cases_in() {
   grep -o '<testcase name="[^"]*"' "$1" | sed 's/^<testcase name="//; s/"$//' | tr '\n' ' '
 }
 
-bazel_run test //:sharded || fail "bazel test failed"
+bazel_run test //:my_tests || fail "bazel test failed"
 logs=$workspace/bazel-testlogs
 for row in "1|one four " "2|two five " "3|three "; do
   shard=${row%%|*}
   expected=${row#*|}
-  actual=$(cases_in "$logs/sharded/shard_${shard}_of_3/test.xml")
+  actual=$(cases_in "$logs/my_tests/shard_${shard}_of_3/test.xml")
   [ "$actual" = "$expected" ] || fail "shard $shard of 3 ran [$actual] instead of [$expected]"
 done
 
-bazel_run test --test_filter='suite/t*' --test_sharding_strategy=disabled //:sharded ||
+bazel_run test --test_filter='suite/t*' --test_sharding_strategy=disabled //:my_tests ||
   fail "bazel test --test_filter failed"
-actual=$(cases_in "$logs/sharded/test.xml")
+actual=$(cases_in "$logs/my_tests/test.xml")
 [ "$actual" = "two three " ] || fail "--test_filter='suite/t*' ran [$actual]"
 
 if bazel_run build //:reaches_private; then
@@ -89,4 +89,4 @@ if bazel_run build //:reaches_private; then
 fi
 grep -q "config/help.hpp: No such file or directory" "$work/bazel.log" ||
   fail "the private declaration fails otherwise than as not found"
-echo "Bazel: the sharded test and the filter pass; private declarations stay private"
+echo "Bazel: the sharded cc_test and the filter pass; private declarations stay private"

@@ -14,8 +14,8 @@ set(flags ${project_flags})
 list(REMOVE_AT flags 0 1)
 
 set(paths "odd\; [name] $x" passes_too suite/fails suite/labelled suite/switched_off)
-set(junit_files first.odd___name___x first.passes_too first.suite_fails first.suite_labelled
-  first.suite_switched_off)
+set(junit_files my_tests.odd___name___x my_tests.passes_too my_tests.suite_fails my_tests.suite_labelled
+  my_tests.suite_switched_off)
 # CTest keeps labels sorted; each label is written whole, "," between them.
 set(labels_3 "two words; one label,x timeout:3")
 set(labels_4 "a [b]")
@@ -59,8 +59,8 @@ foreach(generator Ninja "Unix Makefiles")
   file(COPY ${DISCOVERY_SOURCE}/ DESTINATION ${source})
   run(${CMAKE_COMMAND} -S ${source} -B ${build} -G ${generator} -DCMAKE_PREFIX_PATH=${PREFIX} ${flags})
   run(${CMAKE_COMMAND} --build ${build})
-  file(GLOB lists RELATIVE ${build} ${build}/*_tests*.cmake)
-  if(NOT lists STREQUAL "cases_quort_tests.cmake")
+  file(GLOB lists RELATIVE ${build} ${build}/*_quort*_tests*.cmake)
+  if(NOT lists STREQUAL "my_tests_quort_tests.cmake")
     message(FATAL_ERROR "${generator}: the build listed the cases into [${lists}]")
   endif()
 
@@ -77,12 +77,12 @@ foreach(generator Ninja "Unix Makefiles")
       set(timeout 15.0)
     endif()
 
-    check_command(${k} "first.${path}" "${build}/cases|--filter=${path}|--junit=${build}/junit/${junit}.xml")
+    check_command(${k} "my_tests.${path}" "${build}/my_tests|--filter=${path}|--junit=${build}/junit/${junit}.xml")
     check_property(${k} LABELS "${labels_${k}}")
     check_property(${k} ENVIRONMENT LISTED=1)
 
     math(EXPR i "${k} + 5")
-    check_command(${i} "second.${path}.again" "${build}/cases|--filter=${path}")
+    check_command(${i} "second.${path}.again" "${build}/my_tests|--filter=${path}")
     check_property(${i} LABELS "${second_labels_${k}}")
     check_property(${i} ENVIRONMENT "")
 
@@ -102,17 +102,17 @@ foreach(generator Ninja "Unix Makefiles")
   file(STRINGS ${build}/Testing/Temporary/LastTestsFailed.log failed)
   string(REGEX REPLACE "(^|;)[0-9]+:" "\\1" failed "${failed}")
   list(SORT failed)
-  if(code EQUAL 0 OR NOT failed STREQUAL "emulated.suite/fails;first.suite/fails;second.suite/fails.again")
+  if(code EQUAL 0 OR NOT failed STREQUAL "emulated.suite/fails;my_tests.suite/fails;second.suite/fails.again")
     message(FATAL_ERROR "${generator}: ctest -j8 failed [${failed}]:\n${out}")
   endif()
   run(${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_junit_dir.py ${build}/junit ${source}/junit_expected.txt)
 
   # A case added: the next build lists it after the build, and CTest lists
   # it again for the PRE_TEST discoveries.
-  file(APPEND ${source}/cases.cpp "QUORT_AUTO_TEST_CASE(added) { passes(); }\n")
+  file(APPEND ${source}/my_tests.cpp "QUORT_AUTO_TEST_CASE(added) { passes(); }\n")
   run(${CMAKE_COMMAND} --build ${build})
   read_tests(${build} 18)
-  foreach(row "5|first.added" "11|second.added.again" "17|emulated.added")
+  foreach(row "5|my_tests.added" "11|second.added.again" "17|emulated.added")
     string(REPLACE "|" ";" row "${row}")
     list(GET row 0 i)
     list(GET row 1 expected)

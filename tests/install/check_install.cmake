@@ -78,3 +78,12 @@ foreach(library unit_test_framework test_exec_monitor)
     run(${program})
   endif()
 endforeach()
+
+# The README's example, a test-main program built with one command line.
+set(example ${CONSUMER_BUILD}/pkg_config_example)
+file(MAKE_DIRECTORY ${example}/bin)
+file(WRITE ${example}/bin/c++ "#!/bin/sh\nexec ${CXX} ${sanitize_flags} \"$@\"\n")
+run(chmod +x ${example}/bin/c++)
+configure_file(${CONSUMER_SOURCE}/test_exec_monitor_user.cpp ${example}/my_tests.cpp COPYONLY)
+run(${CMAKE_COMMAND} -E chdir ${example} ${CMAKE_COMMAND} -E env PATH=${example}/bin:$ENV{PATH}
+  PKG_CONFIG_PATH=${PREFIX}/${LIBDIR}/pkgconfig sh ${CMAKE_CURRENT_LIST_DIR}/pkg_config_example.sh)
