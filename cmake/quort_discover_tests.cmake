@@ -152,7 +152,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         ${byproducts}
         COMMENT "Discovering the test cases of ${target}"
         VERBATIM)
-      set(include_text
+      string(CONCAT include_text
         "if(EXISTS ${q_tests_file})\n"
         "  include(${q_tests_file})\n"
         "else()\n"
@@ -160,7 +160,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         "endif()\n")
     else()
       _quort_bracket_list(q_discover ${discover})
-      set(include_text
+      string(CONCAT include_text
         "if(NOT EXISTS ${q_executable})\n"
         "  add_test(${q_not_built} ${q_not_built})\n"
         "  return()\n"
@@ -174,7 +174,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         "endif()\n"
         "include(${q_tests_file})\n")
     endif()
-    string(CONCAT include_text ${include_text})
     file(GENERATE OUTPUT "${include_file}" CONTENT "${include_text}")
 
     if(multi_config)
