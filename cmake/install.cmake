@@ -4,7 +4,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/quort
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.hpp")
 
-install(TARGETS unit_test_framework test_exec_monitor
+install(TARGETS quort_unit_test_framework quort_test_exec_monitor
   EXPORT quort-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
@@ -27,7 +27,8 @@ install(FILES
 
 # The pkg-config files find the prefix from their own place, so the package
 # works wherever `cmake --install --prefix` puts it; a directory given as an
-# absolute path stays absolute.
+# absolute path stays absolute. Their -rdynamic is the CMake targets' own:
+# the crash stack names the program's functions from its exported symbols.
 set(quort_pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 if(IS_ABSOLUTE ${quort_pkgconfig_dir})
   set(quort_pc_prefix ${CMAKE_INSTALL_PREFIX})
@@ -45,9 +46,15 @@ foreach(kind LIBDIR INCLUDEDIR)
   endif()
 endforeach()
 
+# Each also answers to quort-<name with dashes>, the name of the library's
+# Meson dependency, so that a Meson project finds the installed package and
+# the subproject alike.
 foreach(quort_library unit_test_framework test_exec_monitor)
+  string(REPLACE "_" "-" quort_alias ${quort_library})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/quort.pc.in
     ${PROJECT_BINARY_DIR}/quort_${quort_library}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/quort_${quort_library}.pc
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/quort_alias.pc.in
+    ${PROJECT_BINARY_DIR}/quort-${quort_alias}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/quort_${quort_library}.pc ${PROJECT_BINARY_DIR}/quort-${quort_alias}.pc
     DESTINATION ${quort_pkgconfig_dir})
 endforeach()

@@ -1,23 +1,39 @@
 # quort_discover_tests(<target>
 #                      [TEST_PREFIX <prefix>]
+#                      [TEST_SUFFIX <suffix>]
+#                      [TEST_LIST <variable>]
 #                      [EXTRA_ARGS <arg>...]
 #                      [LABELS <label>...]
 #                      [WORKING_DIRECTORY <dir>]
 #                      [PROPERTIES <name> <value>...]
-#                      [DISCOVERY_TIMEOUT <seconds>])
+#                      [JUNIT_OUTPUT_DIR <dir>]
+#                      [DISCOVERY_TIMEOUT <seconds>]
+#                      [DISCOVERY_MODE POST_BUILD|PRE_TEST])
 #
-# Gives CTest one test per test case of a Quort.Test program. Each time the
-# target is built, the program lists its cases (--list_tests, with the
-# EXTRA_ARGS) and CTest then has a test named <prefix><path> per case, which
-# runs the program with --filter=<path> and the EXTRA_ARGS, in
-# WORKING_DIRECTORY (default: the current binary directory). A disabled case
-# gets the DISABLED property, the case's labels and LABELS become the test's
-# LABELS, and a case's time limit becomes the test's TIMEOUT with a margin,
-# so that the program's own time-out report comes first. PROPERTIES are set
-# on every test. The listing may take DISCOVERY_TIMEOUT seconds (default 10).
+# Gives CTest one test per test case of a Quort.Test program. The program
+# lists its cases (--list_tests, with the EXTRA_ARGS) and CTest then has a
+# test named <prefix><path><suffix> per case, which runs the program with
+# --filter=<path> and the EXTRA_ARGS, in WORKING_DIRECTORY (default: the
+# current binary directory). A disabled case gets the DISABLED property, the
+# case's labels and LABELS become the test's LABELS, and a case's time limit
+# becomes the test's TIMEOUT with a margin, so that the program's own
+# time-out report comes first. PROPERTIES are set on every test. With
+# JUNIT_OUTPUT_DIR (relative to the current binary directory), each test
+# writes its JUnit file there, named after the test with every character
+# but letters, digits and ._+- as _. TEST_LIST names the variable that holds
+# the tests' names in CTest (default: <target>_TESTS), for a test include
+# file of the project's own that comes after. The listing may take
+# DISCOVERY_TIMEOUT seconds (default 10).
 #
-# Run with cmake -P, the same file does the discovery after a build: it
-# reads the settings the function wrote and writes the tests file.
+# POST_BUILD, the default unless CMAKE_QUORT_DISCOVER_TESTS_DISCOVERY_MODE
+# says otherwise, lists the cases after every build of the target; PRE_TEST
+# when CTest reads its tests, whenever the program is newer than its list,
+# so that a build never runs the program (cross-compiled programs). The
+# target's CROSSCOMPILING_EMULATOR runs the program, both for the listing
+# and for the tests. A target may have any number of these calls.
+#
+# Run with cmake -P, the same file does the discovery: it reads the settings
+# the function wrote and writes the tests file.
 
 # A bracket argument holding the text exactly, whatever it contains.
 function(_quort_bracket var text)
@@ -44,7 +60,8 @@ if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   set_property(GLOBAL PROPERTY QUORT_DISCOVER_TESTS_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
   function(quort_discover_tests target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_PREFIX;WORKING_DIRECTORY;DISCOVERY_TIMEOUT"
+    cmake_parse_arguments(PARSE_ARGV 1 arg ""
+      "TEST_PREFIX;TEST_SUFFIX;TEST_LIST;WORKING_DIRECTORY;JUNIT_OUTPUT_DIR;DISCOVERY_TIMEOUT;DISCOVERY_MODE"
       "EXTRA_ARGS;LABELS;PROPERTIES")
     if(arg_UNPARSED_ARGUMENTS)
       message(FATAL_ERROR "quort_discover_tests(${target}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
@@ -52,50 +69,130 @@ if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     if(NOT TARGET ${target})
       message(FATAL_ERROR "quort_discover_tests: ${target} is not a target")
     endif()
+    if(NOT arg_DISCOVERY_MODE)
+      set(arg_DISCOVERY_MODE "${CMAKE_QUORT_DISCOVER_TESTS_DISCOVERY_MODE}")
+    endif()
+    if(NOT arg_DISCOVERY_MODE)
+      set(arg_DISCOVERY_MODE POST_BUILD)
+    endif()
+    if(NOT arg_DISCOVERY_MODE MATCHES "^(POST_BUILD|PRE_TEST)$")
+      message(FATAL_ERROR "quort_discover_tests(${target}): DISCOVERY_MODE is POST_BUILD or PRE_TEST, "
+        "not ${arg_DISCOVERY_MODE}")
+    endif()
     if(NOT arg_WORKING_DIRECTORY)
       set(arg_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     endif()
     if(NOT arg_DISCOVERY_TIMEOUT)
       set(arg_DISCOVERY_TIMEOUT 10)
     endif()
+    if(NOT arg_TEST_LIST)
+      set(arg_TEST_LIST ${target}_TESTS)
+    endif()
+    if(arg_JUNIT_OUTPUT_DIR)
+      get_filename_component(arg_JUNIT_OUTPUT_DIR "${arg_JUNIT_OUTPUT_DIR}" ABSOLUTE
+        BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
+    get_property(arg_EMULATOR TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
 
+    # Each call has files of its own, so that calls on one target add up.
+    get_property(calls TARGET ${target} PROPERTY QUORT_DISCOVER_TESTS_CALLS)
+    math(EXPR calls "${calls} + 1")
+    set_property(TARGET ${target} PROPERTY QUORT_DISCOVER_TESTS_CALLS ${calls})
     set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_quort")
+    set(not_built "${target}_NOT_BUILT")
+    if(calls GREATER 1)
+      string(APPEND base "_${calls}")
+      string(APPEND not_built "_${calls}")
+    endif()
     set(settings_file "${base}_settings.cmake")
-    set(tests_file "${base}_tests.cmake")
-    set(include_file "${base}_include.cmake")
 
+    # Written only when it changes: under PRE_TEST, a newer file makes CTest
+    # list the cases again.
     set(settings "")
-    foreach(name TEST_PREFIX EXTRA_ARGS LABELS WORKING_DIRECTORY PROPERTIES DISCOVERY_TIMEOUT)
+    foreach(name TEST_PREFIX TEST_SUFFIX TEST_LIST EXTRA_ARGS LABELS WORKING_DIRECTORY PROPERTIES
+        JUNIT_OUTPUT_DIR DISCOVERY_TIMEOUT EMULATOR)
       _quort_bracket(value "${arg_${name}}")
       string(APPEND settings "set(${name} ${value})\n")
     endforeach()
-    file(WRITE "${settings_file}" "${settings}")
+    set(old_settings "")
+    if(EXISTS "${settings_file}")
+      file(READ "${settings_file}" old_settings)
+    endif()
+    if(NOT old_settings STREQUAL settings)
+      file(WRITE "${settings_file}" "${settings}")
+    endif()
+
+    # A multi-configuration generator lists the cases of each configuration
+    # apart, and CTest reads those of the configuration it tests.
+    get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+    if(multi_config)
+      set(config_suffix "-$<CONFIG>")
+    else()
+      set(config_suffix "")
+    endif()
+    set(tests_file "${base}_tests${config_suffix}.cmake")
+    set(include_file "${base}_include${config_suffix}.cmake")
 
     get_property(script GLOBAL PROPERTY QUORT_DISCOVER_TESTS_SCRIPT)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND "${CMAKE_COMMAND}"
-        "-DTEST_EXECUTABLE=$<TARGET_FILE:${target}>"
-        "-DSETTINGS_FILE=${settings_file}"
-        "-DTESTS_FILE=${tests_file}"
-        -P "${script}"
-      BYPRODUCTS "${tests_file}"
-      COMMENT "Discovering the test cases of ${target}"
-      VERBATIM)
+    set(discover
+      "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${target}>" "-DSETTINGS_FILE=${settings_file}"
+      "-DTESTS_FILE=${tests_file}" -P "${script}")
 
-    _quort_bracket(quoted_tests_file "${tests_file}")
-    _quort_bracket(not_built "${target}_NOT_BUILT")
-    file(WRITE "${include_file}"
-      "if(EXISTS ${quoted_tests_file})\n"
-      "  include(${quoted_tests_file})\n"
-      "else()\n"
-      "  add_test(${not_built} ${not_built})\n"
-      "endif()\n")
+    _quort_bracket(q_executable "$<TARGET_FILE:${target}>")
+    _quort_bracket(q_tests_file "${tests_file}")
+    _quort_bracket(q_settings_file "${settings_file}")
+    _quort_bracket(q_not_built "${not_built}")
+    if(arg_DISCOVERY_MODE STREQUAL "POST_BUILD")
+      set(byproducts "")
+      if(NOT multi_config)
+        set(byproducts BYPRODUCTS "${tests_file}")
+      endif()
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${discover}
+        ${byproducts}
+        COMMENT "Discovering the test cases of ${target}"
+        VERBATIM)
+      string(CONCAT include_text
+        "if(EXISTS ${q_tests_file})\n"
+        "  include(${q_tests_file})\n"
+        "else()\n"
+        "  add_test(${q_not_built} ${q_not_built})\n"
+        "endif()\n")
+    else()
+      _quort_bracket_list(q_discover ${discover})
+      string(CONCAT include_text
+        "if(NOT EXISTS ${q_executable})\n"
+        "  add_test(${q_not_built} ${q_not_built})\n"
+        "  return()\n"
+        "endif()\n"
+        "if(NOT EXISTS ${q_tests_file} OR ${q_executable} IS_NEWER_THAN ${q_tests_file}\n"
+        "   OR ${q_settings_file} IS_NEWER_THAN ${q_tests_file})\n"
+        "  execute_process(COMMAND${q_discover} RESULT_VARIABLE quort_code ERROR_VARIABLE quort_errors)\n"
+        "  if(NOT quort_code STREQUAL \"0\")\n"
+        "    message(FATAL_ERROR \"\${quort_errors}\")\n"
+        "  endif()\n"
+        "endif()\n"
+        "include(${q_tests_file})\n")
+    endif()
+    file(GENERATE OUTPUT "${include_file}" CONTENT "${include_text}")
+
+    if(multi_config)
+      _quort_bracket(q_base "${base}")
+      set(include_file "${base}_include.cmake")
+      file(WRITE "${include_file}"
+        "set(quort_base ${q_base})\n"
+        "if(EXISTS \"\${quort_base}_include-\${CTEST_CONFIGURATION_TYPE}.cmake\")\n"
+        "  include(\"\${quort_base}_include-\${CTEST_CONFIGURATION_TYPE}.cmake\")\n"
+        "else()\n"
+        "  add_test(${q_not_built} ${q_not_built})\n"
+        "endif()\n")
+    endif()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
   endfunction()
   return()
 endif()
 
-# Discovery, after a build of the program.
+# Discovery: list the program's cases and write a test for each.
 cmake_policy(VERSION 3.16)
 foreach(var TEST_EXECUTABLE SETTINGS_FILE TESTS_FILE)
   if(NOT DEFINED ${var})
@@ -105,12 +202,13 @@ endforeach()
 include("${SETTINGS_FILE}")
 
 # A selection in the build's environment must not narrow the listing.
-foreach(var QUORT_TEST_FILTER QUORT_TEST_LIST_TESTS TEST_TOTAL_SHARDS TEST_SHARD_INDEX TEST_SHARD_STATUS_FILE)
+foreach(var QUORT_TEST_FILTER QUORT_TEST_LIST_TESTS TESTBRIDGE_TEST_ONLY TEST_TOTAL_SHARDS TEST_SHARD_INDEX
+    TEST_SHARD_STATUS_FILE)
   unset(ENV{${var}})
 endforeach()
 
 file(REMOVE "${TESTS_FILE}")
-execute_process(COMMAND "${TEST_EXECUTABLE}" --list_tests ${EXTRA_ARGS}
+execute_process(COMMAND ${EMULATOR} "${TEST_EXECUTABLE}" --list_tests ${EXTRA_ARGS}
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
   TIMEOUT ${DISCOVERY_TIMEOUT}
   RESULT_VARIABLE code
@@ -119,29 +217,74 @@ execute_process(COMMAND "${TEST_EXECUTABLE}" --list_tests ${EXTRA_ARGS}
 if(NOT code STREQUAL "0")
   message(FATAL_ERROR "Listing the test cases of ${TEST_EXECUTABLE} failed (${code}):\n${errors}")
 endif()
+if(JUNIT_OUTPUT_DIR)
+  file(MAKE_DIRECTORY "${JUNIT_OUTPUT_DIR}")
+endif()
 
-_quort_bracket(executable "${TEST_EXECUTABLE}")
-_quort_bracket_list(extra_args ${EXTRA_ARGS})
-_quort_bracket(working_directory "${WORKING_DIRECTORY}")
-_quort_bracket_list(properties ${PROPERTIES})
+# Everything is written as quoted arguments: a backslash, a double quote and
+# a dollar sign take a backslash. The macros of the loop below take the names
+# of variables, never their texts, which a macro would evaluate again; they
+# are macros for speed.
+macro(_quort_quote var source)
+  string(REPLACE "\\" "\\\\" ${var} "${${source}}")
+  string(REPLACE "\"" "\\\"" ${var} "${${var}}")
+  string(REPLACE "$" "\\$" ${var} "${${var}}")
+  set(${var} "\"${${var}}\"")
+endmacro()
 
-# The listing is read line by line with string(FIND), never as a list, so
-# that paths keep their semicolons and brackets.
-set(tests "")
-while(NOT listing STREQUAL "")
-  string(FIND "${listing}" "\n" end)
-  if(end EQUAL -1)
-    set(line "${listing}")
-    set(listing "")
-  else()
-    string(SUBSTRING "${listing}" 0 ${end} line)
-    math(EXPR rest "${end} + 1")
-    string(SUBSTRING "${listing}" ${rest} -1 listing)
-  endif()
+# The quoted arguments of a list, each after a blank.
+function(_quort_quote_list var)
+  set(arguments "")
+  foreach(argument IN LISTS ARGN)
+    _quort_quote(quoted argument)
+    string(APPEND arguments " ${quoted}")
+  endforeach()
+  set(${var} "${arguments}" PARENT_SCOPE)
+endfunction()
+
+_quort_quote_list(command ${EMULATOR} "${TEST_EXECUTABLE}")
+_quort_quote_list(extra_args ${EXTRA_ARGS})
+_quort_quote_list(common_properties WORKING_DIRECTORY "${WORKING_DIRECTORY}")
+_quort_quote_list(properties ${PROPERTIES})
+set(option_labels "")
+foreach(label IN LISTS LABELS)
+  string(REPLACE ";" "\\;" label "${label}")
+  list(APPEND option_labels "${label}")
+endforeach()
+
+# The listing becomes a list of its lines, which keeps the time linear in the
+# number of cases; so that a semicolon, a bracket or a backslash of a path or
+# a label does not split or join elements, those characters (and the @ that
+# marks them) are encoded first, and each text decoded as it is taken.
+string(REPLACE "@" "@a" listing "${listing}")
+string(REPLACE "\\" "@b" listing "${listing}")
+string(REPLACE ";" "@s" listing "${listing}")
+string(REPLACE "[" "@o" listing "${listing}")
+string(REPLACE "]" "@c" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+macro(_quort_decode var)
+  string(REPLACE "@c" "]" ${var} "${${var}}")
+  string(REPLACE "@o" "[" ${var} "${${var}}")
+  string(REPLACE "@s" ";" ${var} "${${var}}")
+  string(REPLACE "@b" "\\" ${var} "${${var}}")
+  string(REPLACE "@a" "@" ${var} "${${var}}")
+endmacro()
+
+# The tests go to the file a block at a time, never as one growing text.
+set(partial "${TESTS_FILE}.partial")
+_quort_quote(list_name TEST_LIST)
+file(WRITE "${partial}" "set(${list_name} \"\")\n")
+set(block "")
+set(block_names "")
+set(block_size 0)
+foreach(line IN LISTS lines)
   if(line STREQUAL "")
     continue()
   endif()
 
+  # The path, then a tab and the attributes: "disabled" first, "label:NAME"
+  # for each label and "timeout:N" last. A label may hold blanks, so a label
+  # runs up to the next " label:" or the time limit.
   string(FIND "${line}" "\t" tab)
   set(attributes "")
   set(path "${line}")
@@ -150,36 +293,73 @@ while(NOT listing STREQUAL "")
     math(EXPR after "${tab} + 1")
     string(SUBSTRING "${line}" ${after} -1 attributes)
   endif()
+  _quort_decode(path)
 
   set(disabled FALSE)
-  set(labels ${LABELS})
+  if(attributes MATCHES "^disabled( |$)(.*)$")
+    set(disabled TRUE)
+    set(attributes "${CMAKE_MATCH_2}")
+  endif()
   set(timeout "")
-  string(REPLACE " " ";" attribute_list "${attributes}")
-  foreach(attribute IN LISTS attribute_list)
-    if(attribute STREQUAL "disabled")
-      set(disabled TRUE)
-    elseif(attribute MATCHES "^label:(.*)$")
-      list(APPEND labels "${CMAKE_MATCH_1}")
-    elseif(attribute MATCHES "^timeout:([0-9]+)$")
-      # The margin lets the program report its own time-out first.
-      math(EXPR timeout "${CMAKE_MATCH_1} + 10")
-    endif()
-  endforeach()
+  if(attributes MATCHES "^(.* )?timeout:([0-9]+)$")
+    # The margin lets the program report its own time-out first.
+    math(EXPR timeout "${CMAKE_MATCH_2} + 10")
+    string(REGEX REPLACE " ?timeout:[0-9]+$" "" attributes "${attributes}")
+  endif()
+  set(labels "${option_labels}")
+  if(attributes MATCHES "^label:(.*)$")
+    string(REPLACE " label:" ";" case_labels "${CMAKE_MATCH_1}")
+    foreach(label IN LISTS case_labels)
+      _quort_decode(label)
+      string(REPLACE ";" "\\;" label "${label}")
+      list(APPEND labels "${label}")
+    endforeach()
+  endif()
 
-  _quort_bracket(name "${TEST_PREFIX}${path}")
-  _quort_bracket(filter "--filter=${path}")
-  string(APPEND tests "add_test(${name} ${executable} ${filter}${extra_args})\n")
-  string(APPEND tests "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${working_directory}")
+  set(name "${TEST_PREFIX}${path}${TEST_SUFFIX}")
+  _quort_quote(q_name name)
+  set(filter "--filter=${path}")
+  _quort_quote(q_filter filter)
+  set(junit "")
+  if(JUNIT_OUTPUT_DIR)
+    string(REGEX REPLACE "[^A-Za-z0-9._+-]" "_" file_name "${name}")
+    string(SUBSTRING "${file_name}" 0 200 file_name)
+    if(DEFINED _quort_junit_${file_name})
+      math(EXPR _quort_junit_${file_name} "${_quort_junit_${file_name}} + 1")
+      set(file_name "${file_name}_${_quort_junit_${file_name}}")
+    endif()
+    set(_quort_junit_${file_name} 1)
+    set(junit "--junit=${JUNIT_OUTPUT_DIR}/${file_name}.xml")
+    _quort_quote(junit junit)
+    set(junit " ${junit}")
+  endif()
+
+  string(APPEND block "add_test(${q_name}${command} ${q_filter}${junit}${extra_args})\n"
+    "set_tests_properties(${q_name} PROPERTIES${common_properties}")
   if(disabled)
-    string(APPEND tests " DISABLED TRUE")
+    string(APPEND block " DISABLED TRUE")
   endif()
-  if(labels)
-    _quort_bracket(quoted_labels "${labels}")
-    string(APPEND tests " LABELS ${quoted_labels}")
+  if(NOT labels STREQUAL "")
+    _quort_quote(q_labels labels)
+    string(APPEND block " LABELS ${q_labels}")
   endif()
-  if(timeout)
-    string(APPEND tests " TIMEOUT ${timeout}")
+  if(NOT timeout STREQUAL "")
+    string(APPEND block " TIMEOUT ${timeout}")
   endif()
-  string(APPEND tests "${properties})\n")
-endwhile()
-file(WRITE "${TESTS_FILE}" "${tests}")
+  string(APPEND block "${properties})\n")
+  string(REPLACE ";" "\\;" listed "${name}")
+  _quort_quote(q_listed listed)
+  string(APPEND block_names " ${q_listed}")
+
+  math(EXPR block_size "${block_size} + 1")
+  if(block_size EQUAL 100)
+    file(APPEND "${partial}" "${block}list(APPEND ${list_name}${block_names})\n")
+    set(block "")
+    set(block_names "")
+    set(block_size 0)
+  endif()
+endforeach()
+if(block_size GREATER 0)
+  file(APPEND "${partial}" "${block}list(APPEND ${list_name}${block_names})\n")
+endif()
+file(RENAME "${partial}" "${TESTS_FILE}")

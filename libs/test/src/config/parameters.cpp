@@ -41,8 +41,10 @@ char const* const SHARD_INDEX = "TEST_SHARD_INDEX";
 char const* const SHARD_STATUS_FILE = "TEST_SHARD_STATUS_FILE";
 const_string const JUNIT_FILE = "QUORT_TEST_JUNIT";
 const_string const COLOR_OUTPUT = "QUORT_TEST_COLOR_OUTPUT";
-// Where Bazel wants a test's results; read only from the environment.
+// Where Bazel wants a test's results, and the filter of its --test_filter;
+// read only from the environment.
 char const* const BAZEL_XML_OUTPUT_FILE = "XML_OUTPUT_FILE";
+char const* const BAZEL_TEST_FILTER = "TESTBRIDGE_TEST_ONLY";
 
 // Zero until init runs; init is the only writer.
 unit_test::log_level s_log_level;
@@ -257,6 +259,9 @@ void init(int* argc, char** argv)
     // An empty variable is as good as none, but "--filter=" asks for a filter.
     if (filter.value.is_empty() && filter.origin != FILTER)
         s_usage_problem = "the filter \"\" is malformed: it holds an empty pattern";
+    // Bazel's --test_filter, when nothing else gives one.
+    else if (filter.value.is_empty())
+        s_test_filter = const_string(std::getenv(BAZEL_TEST_FILTER));
     s_list_tests =
         consume_switch("--list_tests", argc, argv) || read_word(read(LIST_TESTS), yes_no, false, false, "no");
     // On the command line only: a variable left in an environment would make

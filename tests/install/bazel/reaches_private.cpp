@@ -1,0 +1,2 @@
+// A declaration of the library's own sources, which users cannot include.
+#include "config/help.hpp"

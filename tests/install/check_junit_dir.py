@@ -1,0 +1,43 @@
+"""Reads back, with junitparser, the JUnit files that the tests of one
+discovery wrote into one directory, a file per test.
+
+usage: check_junit_dir.py DIR EXPECTED
+
+EXPECTED has a line per file: its name, the suite (classname), the case's
+name and its outcome (passed or failure), separated by "|". The directory
+must hold exactly those files, and each exactly its one case.
+"""
+
+import os
+import sys
+
+from junitparser import Failure, JUnitXml
+
+
+def outcome(case):
+    if any(isinstance(r, Failure) for r in case.result):
+        return "failure"
+    return "failed otherwise" if case.result else "passed"
+
+
+def main(directory, expected_path):
+    with open(expected_path, encoding="utf-8") as f:
+        expected = [line.rstrip("\n").split("|") for line in f if line.strip()]
+    problems = []
+    found = sorted(os.listdir(directory))
+    if found != sorted(row[0] for row in expected):
+        problems.append("the directory holds %s" % found)
+    for name, suite, case_name, result in expected:
+        path = os.path.join(directory, name)
+        if not os.path.exists(path):
+            continue
+        cases = [(c.classname, c.name, outcome(c)) for s in JUnitXml.fromfile(path) for c in s]
+        if cases != [(suite, case_name, result)]:
+            problems.append("%s holds %s instead of %s" % (name, cases, [(suite, case_name, result)]))
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
