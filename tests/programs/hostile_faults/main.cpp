@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -83,10 +84,15 @@ void breaks_the_heap()
     void* volatile second = std::malloc(40);
     std::free(second);
     std::free(const_cast<char*>(first));
-    // Written byte by byte, through volatile: a store the compiler can see is
-    // to freed memory it may drop.
-    for (int i = 0; i < 16; ++i)
-        first[i] = 0x41;
+    // The freed block's link to the next free one, which the allocator keeps
+    // mangled with the link's own address shifted right by 12 bits, is made
+    // to point at an odd address, whatever the layout of the address space:
+    // the allocation that follows the link aborts. Through volatile, since
+    // the compiler may drop a store to freed memory it can see.
+    auto const here = reinterpret_cast<std::uintptr_t>(first);
+    auto volatile* const link = reinterpret_cast<std::uintptr_t volatile*>(const_cast<char*>(first));
+    link[0] = (here >> 12) ^ 0x41u;
+    link[1] = 0x4141414141414141u;
     void* volatile again = std::malloc(40);
     void* volatile broken = std::malloc(40);
     static_cast<void>(again);

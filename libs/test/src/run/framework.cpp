@@ -9,6 +9,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "registration/auto_registry.hpp"
+#include "registration/dependency_cycles.hpp"
 #include "text/color_output.hpp"
 #include "log/held_log_entries.hpp"
 #include "junit/report.hpp"
@@ -65,6 +66,7 @@ void init(int argc, char* argv[])
 
     ut_detail::set_master_suite_id(master->id);
     ut_detail::join_registered_units(*master);
+    ut_detail::check_dependency_cycles(*master);
 }
 
 } // namespace framework
