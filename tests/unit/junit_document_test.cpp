@@ -126,12 +126,13 @@ TEST(junit_document, a_finished_run_leaves_out_the_cases_still_running)
     write_junit_document(out, sample_run(), nullptr);
     std::string const expected =
         std::string(sample_head) +
-        "<testsuites name=\"Master\" tests=\"4\" failures=\"1\" errors=\"1\" skipped=\"1\" time=\"5.000000\">\n"
+        "<testsuites name=\"Master\" tests=\"4\" failures=\"1\" errors=\"1\" time=\"5.000000\">\n"
         "  <testsuite name=\"Master\" tests=\"2\" failures=\"1\" errors=\"0\" skipped=\"0\" time=\"0.000030\""
         " timestamp=\"2024-01-02T03:04:05\" hostname=\"host\">\n"
         "    <testcase name=\"passes\" classname=\"Master\" time=\"0.000010\"/>\n"
         "    <testcase name=\"fails\" classname=\"Master\" time=\"0.000020\">\n"
-        "      <failure message=\"check a == b failed\">a.cpp(3): error in &quot;fails&quot;: check a == b failed\n"
+        "      <failure message=\"check a == b failed\" type=\"check\">a.cpp(3): error in &quot;fails&quot;: check a "
+        "== b failed\n"
         "</failure>\n"
         "      <system-out>a.cpp(2): warning in &quot;fails&quot;: condition x is not satisfied\n"
         "</system-out>\n"
@@ -160,8 +161,7 @@ TEST(junit_document, an_interruption_ends_the_running_cases_as_errors)
     write_junit_document(out, sample_run(), &interruption);
     std::string const text = out.text();
 
-    EXPECT_NE(text.find("<testsuites name=\"Master\" tests=\"6\" failures=\"1\" errors=\"3\" skipped=\"1\""),
-              std::string::npos);
+    EXPECT_NE(text.find("<testsuites name=\"Master\" tests=\"6\" failures=\"1\" errors=\"3\""), std::string::npos);
     std::string const crashed = "    <testcase name=\"crashes\" classname=\"other\" time=\"0.003000\">\n"
                                 "      <error message=\"signal: memory access violation\" type=\"system_fatal_error\">"
                                 "a.cpp(9): error in &quot;crashes&quot;: check p failed\n"
@@ -180,7 +180,7 @@ TEST(junit_document, a_run_without_cases_is_an_empty_root)
     string_sink out;
     write_junit_document(out, run, nullptr);
     EXPECT_EQ(out.text(), std::string(sample_head) +
-                              "<testsuites name=\"Empty\" tests=\"0\" failures=\"0\" errors=\"0\" skipped=\"0\""
+                              "<testsuites name=\"Empty\" tests=\"0\" failures=\"0\" errors=\"0\""
                               " time=\"0.000000\">\n</testsuites>\n");
 }
 

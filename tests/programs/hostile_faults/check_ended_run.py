@@ -9,7 +9,11 @@ never reached) are not in the file, and the counters of the root and of each
 suite agree with the cases they hold.
 """
 
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import junit_schema  # noqa: E402
 
 from junitparser import Error, JUnitXml
 
@@ -19,6 +23,7 @@ def main(argv):
         sys.exit(__doc__)
     path, name, kind, message = argv[1:5]
     absent = set(argv[5:])
+    junit_schema.validate(path)
     xml = JUnitXml.fromfile(path)
     problems = []
     found = False

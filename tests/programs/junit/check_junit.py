@@ -17,7 +17,11 @@ as \\xhh.
 
 import codecs
 import re
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import junit_schema  # noqa: E402
 
 from junitparser import Error, Failure, JUnitXml, Skipped
 
@@ -113,6 +117,7 @@ def main(argv):
         sys.exit(__doc__)
     run_stopped = len(argv) == 4
     master, totals, report_cases, skipped_suites = read_report(argv[2])
+    junit_schema.validate(argv[1])
     xml = JUnitXml.fromfile(argv[1])
     problems = []
 

@@ -15,6 +15,9 @@ FILE's followed by ".tmp".
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import junit_schema  # noqa: E402
+
 from junitparser import Error, Failure, JUnitXml
 
 
@@ -32,6 +35,7 @@ def main(argv):
             sys.exit(__doc__)
         return options[at + 1]
 
+    junit_schema.validate(path)
     xml = JUnitXml.fromfile(path)
     problems = []
     cases = []

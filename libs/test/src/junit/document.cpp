@@ -63,12 +63,15 @@ void number_attribute(byte_sink& out, const_string name, std::uint64_t value)
     out.put('"');
 }
 
-void counters(byte_sink& out, case_counts const& counts)
+// The strictest readers take a count of skipped cases on a test suite only,
+// not on the run.
+void counters(byte_sink& out, case_counts const& counts, bool with_skipped)
 {
     number_attribute(out, "tests", counts.tests);
     number_attribute(out, "failures", counts.failures);
     number_attribute(out, "errors", counts.errors);
-    number_attribute(out, "skipped", counts.skipped);
+    if (with_skipped)
+        number_attribute(out, "skipped", counts.skipped);
     out.put(" time=\"");
     write_seconds(out, counts.time_us);
     out.put('"');
@@ -108,8 +111,11 @@ void write_case(byte_sink& out, junit_suite const& suite, junit_case const& tc, 
         case junit_case::error:
             out.put(result == junit_case::failed ? "      <failure" : "      <error");
             attribute(out, "message", interrupted ? interruption->message : const_string(tc.message));
-            if (result == junit_case::error)
-                attribute(out, "type", interrupted ? interruption->type : const_string(tc.type));
+            // Failed checks make a failure; the kind of an error says what ended the case.
+            attribute(out, "type",
+                      result == junit_case::failed ? const_string("check")
+                      : interrupted                ? interruption->type
+                                                   : const_string(tc.type));
             out.put('>');
             write_xml_text(out, tc.body, xml_escaping::content);
             out.put(result == junit_case::failed ? "</failure>\n" : "</error>\n");
@@ -150,7 +156,7 @@ void write_junit_document(byte_sink& out, junit_run const& run, junit_interrupti
 
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites");
     attribute(out, "name", run.name);
-    counters(out, total);
+    counters(out, total, false);
     out.put(">\n");
 
     for (junit_suite const& suite : run.suites) {
@@ -160,7 +166,7 @@ void write_junit_document(byte_sink& out, junit_run const& run, junit_interrupti
             continue;
         out.put("  <testsuite");
         attribute(out, "name", suite.name);
-        counters(out, counts);
+        counters(out, counts, true);
         attribute(out, "timestamp", suite.timestamp);
         attribute(out, "hostname", run.hostname);
         out.put(">\n");
