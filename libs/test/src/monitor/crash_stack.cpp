@@ -1,8 +1,8 @@
 #include "monitor/detail/crash_stack.hpp"
 
 #include "foundation/byte_sink.hpp"
+#include "foundation/signal_name.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
 #if __has_include(<execinfo.h>)
@@ -21,14 +21,10 @@ namespace {
 
 void write_signal_name(unit_test::ut_detail::byte_sink& out, int sig)
 {
-    switch (sig) {
-        case SIGSEGV: out.put("SIGSEGV"); return;
-        case SIGBUS: out.put("SIGBUS"); return;
-        case SIGFPE: out.put("SIGFPE"); return;
-        case SIGABRT: out.put("SIGABRT"); return;
-        case SIGTRAP: out.put("SIGTRAP"); return;
-        default: out.put_number(static_cast<unsigned>(sig)); return;
-    }
+    if (char const* const name = unit_test::ut_detail::signal_name(sig))
+        out.put(name);
+    else
+        out.put_number(static_cast<unsigned>(sig));
 }
 
 } // namespace
