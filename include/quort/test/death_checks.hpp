@@ -55,20 +55,24 @@ void run_death_statement(void* statement)
             S_TEXT, __FILE__, __LINE__, ::quort::test_tools::tt_detail::TL);                                           \
     } while (false)
 
-#define QUORT_TT_EXIT_(S, C, TL) QUORT_TT_DEATH_(S, dk_exit, static_cast<int>(C), ::std::string_view(), #S, TL)
-#define QUORT_TT_SIGNAL_(S, SIG, TL) QUORT_TT_DEATH_(S, dk_signal, static_cast<int>(SIG), ::std::string_view(), #S, TL)
-#define QUORT_TT_DIES_(S, R, TL) QUORT_TT_DEATH_(S, dk_death, 0, ::std::string_view(R), #S, TL)
+// The public macros take the statement's text themselves, so that a macro
+// in it shows as written.
+#define QUORT_TT_EXIT_(S, C, S_TEXT, TL)                                                                               \
+    QUORT_TT_DEATH_(S, dk_exit, static_cast<int>(C), ::std::string_view(), S_TEXT, TL)
+#define QUORT_TT_SIGNAL_(S, SIG, S_TEXT, TL)                                                                           \
+    QUORT_TT_DEATH_(S, dk_signal, static_cast<int>(SIG), ::std::string_view(), S_TEXT, TL)
+#define QUORT_TT_DIES_(S, R, S_TEXT, TL) QUORT_TT_DEATH_(S, dk_death, 0, ::std::string_view(R), S_TEXT, TL)
 
-#define QUORT_WARN_EXIT(S, C) QUORT_TT_EXIT_(S, C, tl_warn)
-#define QUORT_CHECK_EXIT(S, C) QUORT_TT_EXIT_(S, C, tl_check)
-#define QUORT_REQUIRE_EXIT(S, C) QUORT_TT_EXIT_(S, C, tl_require)
+#define QUORT_WARN_EXIT(S, C) QUORT_TT_EXIT_(S, C, #S, tl_warn)
+#define QUORT_CHECK_EXIT(S, C) QUORT_TT_EXIT_(S, C, #S, tl_check)
+#define QUORT_REQUIRE_EXIT(S, C) QUORT_TT_EXIT_(S, C, #S, tl_require)
 
-#define QUORT_WARN_SIGNAL(S, SIG) QUORT_TT_SIGNAL_(S, SIG, tl_warn)
-#define QUORT_CHECK_SIGNAL(S, SIG) QUORT_TT_SIGNAL_(S, SIG, tl_check)
-#define QUORT_REQUIRE_SIGNAL(S, SIG) QUORT_TT_SIGNAL_(S, SIG, tl_require)
+#define QUORT_WARN_SIGNAL(S, SIG) QUORT_TT_SIGNAL_(S, SIG, #S, tl_warn)
+#define QUORT_CHECK_SIGNAL(S, SIG) QUORT_TT_SIGNAL_(S, SIG, #S, tl_check)
+#define QUORT_REQUIRE_SIGNAL(S, SIG) QUORT_TT_SIGNAL_(S, SIG, #S, tl_require)
 
-#define QUORT_WARN_DEATH(S, R) QUORT_TT_DIES_(S, R, tl_warn)
-#define QUORT_CHECK_DEATH(S, R) QUORT_TT_DIES_(S, R, tl_check)
-#define QUORT_REQUIRE_DEATH(S, R) QUORT_TT_DIES_(S, R, tl_require)
+#define QUORT_WARN_DEATH(S, R) QUORT_TT_DIES_(S, R, #S, tl_warn)
+#define QUORT_CHECK_DEATH(S, R) QUORT_TT_DIES_(S, R, #S, tl_check)
+#define QUORT_REQUIRE_DEATH(S, R) QUORT_TT_DIES_(S, R, #S, tl_require)
 
 #endif

@@ -89,6 +89,8 @@ void exits()
     AT_LEVEL(EXIT, std::quick_exit(5), 5);
     AT_LEVEL(EXIT, fail_a_check_then_exit(), 2);
     AT_LEVEL(EXIT, print_then_exit(), 0);
+    // Made directly: the statement shows as written, the status as its value.
+    QUORT_CHECK_EXIT(std::exit(EXIT_FAILURE), EXIT_FAILURE);
 }
 
 void signals()
