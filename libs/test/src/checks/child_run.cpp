@@ -115,14 +115,13 @@ public:
         }
     }
 
-    int kill_and_reap()
+    void kill_and_reap()
     {
         kill(m_pid, SIGKILL);
         int status = 0;
         while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
         m_pid = -1;
-        return status;
     }
 
 private:
