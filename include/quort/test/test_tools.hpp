@@ -2,6 +2,7 @@
 #define QUORT_TEST_TEST_TOOLS_HPP
 
 // The checks of test code: the QUORT_* check macros and what they need.
+#include <quort/test/death_checks.hpp>
 #include <quort/test/detail/check_engine.hpp>
 #include <quort/test/detail/checks.hpp>
 #include <quort/test/execution_monitor.hpp>

@@ -24,7 +24,9 @@ enum check_type {
     ct_message = 6,
     ct_checkpoint = 7,
     ct_pred_args = 8,
-    ct_equal_range = 9
+    ct_equal_range = 9,
+    // A death check: its one text says why it failed.
+    ct_death = 10
 };
 
 // Counts the outcome, writes the entry of its kind and aborts the test case

@@ -50,6 +50,7 @@ std::size_t text_count(check_type ct, std::uint32_t num_args)
         case ct_equal_range: return 4;
         case ct_close: return 6;
         case ct_bitwise_equal: return 2;
+        case ct_death: return 1;
         case ct_pred_args: return 2 * static_cast<std::size_t>(num_args);
         default: return 0;
     }
@@ -67,7 +68,8 @@ bool writes_entry(check_type ct)
         case ct_bitwise_equal:
         case ct_message:
         case ct_pred_args:
-        case ct_equal_range: return true;
+        case ct_equal_range:
+        case ct_death: return true;
         case ct_checkpoint: break;
     }
     return false;
@@ -122,6 +124,11 @@ void write_values(predicate_result const& pr, const_string descr, outcome_form c
         case ct_equal_range:
             log << form.prefix << "{ " << a[0] << ", " << a[1] << " } == { " << a[2] << ", " << a[3] << " }"
                 << form.suffix;
+            break;
+        case ct_death:
+            log << form.prefix << descr << form.suffix;
+            if (!passed)
+                log << ": " << a[0];
             break;
         case ct_checkpoint: return;
     }

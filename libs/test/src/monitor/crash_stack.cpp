@@ -1,6 +1,7 @@
 #include "monitor/crash_stack.hpp"
 
 #include "foundation/byte_sink.hpp"
+#include "foundation/signal_name.hpp"
 
 #include <atomic>
 #include <cstddef>
@@ -44,22 +45,6 @@ void keep_from_pipe(int read_end)
 }
 
 } // namespace
-
-char const* signal_name(int sig)
-{
-    switch (sig) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGFPE: return "SIGFPE";
-        case SIGABRT: return "SIGABRT";
-        case SIGTRAP: return "SIGTRAP";
-        case SIGALRM: return "SIGALRM";
-        case SIGTERM: return "SIGTERM";
-        case SIGINT: return "SIGINT";
-        case SIGHUP: return "SIGHUP";
-        default: return nullptr;
-    }
-}
 
 void prepare_crash_stack()
 {
@@ -111,7 +96,7 @@ void take_crash_stack(int sig)
 
     unit_test::ut_detail::fd_sink err(STDERR_FILENO);
     err.put("--- stack at signal ");
-    if (char const* const name = signal_name(sig))
+    if (char const* const name = unit_test::ut_detail::signal_name(sig))
         err.put(name);
     else
         err.put_number(static_cast<unsigned>(sig));

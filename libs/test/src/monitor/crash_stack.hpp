@@ -29,10 +29,6 @@ void take_crash_stack(int sig);
 unit_test::const_string kept_crash_stack();
 void drop_kept_crash_stack();
 
-// "SIGSEGV" and so on for the signals the library handles; null for others.
-// Signal-safe.
-char const* signal_name(int sig);
-
 } // namespace detail
 } // namespace quort
 

@@ -21,6 +21,15 @@ public:
 // True on a thread inside a reporting scope. Signal-safe.
 bool in_library_reporting();
 
+// Declares that the calling thread is, until the next signal takes the
+// declaration, at a point that a time-out may leave by a jump wherever the
+// code it runs lies: code that holds nothing and lets a signal it held back
+// through. The signal that finds it takes it back, so it serves once.
+void declare_safe_point();
+// Takes a declaration that no signal took. Signal-safe, as is the first.
+void withdraw_safe_point();
+bool take_declared_safe_point();
+
 } // namespace detail
 } // namespace quort
 

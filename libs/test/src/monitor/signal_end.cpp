@@ -1,5 +1,6 @@
 #include "monitor/signal_end.hpp"
 
+#include "foundation/signal_name.hpp"
 #include "log/fatal_entry.hpp"
 #include "monitor/crash_stack.hpp"
 #include "report/signal_safe_report.hpp"
@@ -107,7 +108,7 @@ void stop_signal_actions::stop(int sig)
 {
     if (unit_test::ut_detail::running_test_case()) {
         message_buffer message;
-        char const* const name = signal_name(sig);
+        char const* const name = unit_test::ut_detail::signal_name(sig);
         message << "the test program was stopped by " << (name ? name : "a signal");
         end_run_from_signal({sig, message.text(), execution_exception::ec_system_error, true, false}, 0);
     }

@@ -1,5 +1,6 @@
 #include "monitor/signal_handler.hpp"
 
+#include "foundation/signal_name.hpp"
 #include "monitor/crash_stack.hpp"
 #include "monitor/library_reporting.hpp"
 
@@ -48,6 +49,8 @@ void find_own_code()
 // structure half changed.
 bool at_safe_point(void* context)
 {
+    if (take_declared_safe_point() && !in_library_reporting())
+        return true;
 #ifdef QUORT_KNOWS_INTERRUPTED_CODE
     if (!context || in_library_reporting())
         return false;
@@ -248,7 +251,7 @@ void signal_handler::jump_to_active_handler(int sig, siginfo_t*, void* context)
             return;
         }
         message_buffer message;
-        char const* const name = signal_name(sig);
+        char const* const name = unit_test::ut_detail::signal_name(sig);
         message << "signal: " << (name ? name : "unrecognized signal") << " in a thread other than the test case's ("
                 << description_of(sig) << ")";
         end_run_from_signal({sig, message.text(), failure.code, false, active->m_write_crash_stack}, 0);
