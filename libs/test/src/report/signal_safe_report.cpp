@@ -6,11 +6,13 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/byte_sink.hpp"
+#include "run/running_case.hpp"
 #include "text/xml_text.hpp"
 #include "tree/registry.hpp"
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -77,6 +79,8 @@ void signal_safe_report_case_started(test_case const& tc) { s_run.running.store(
 void signal_safe_report_case_finished(test_case const& tc)
 {
     s_run.running.store(nullptr);
+    // Threads the case left behind may still count in its record.
+    std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     test_results const& r = results_collector.results(tc.id);
     ++(r.passed() ? s_run.passed : s_run.failed);
     s_run.assertions_passed += r.assertions_passed;
