@@ -40,6 +40,12 @@ void junit_entry_recorder::log_entry_finish(std::ostream& out)
     m_target.record_entry(m_kind, m_values, take_text());
 }
 
+void junit_entry_recorder::log_entry_context(std::ostream& out, const_string message)
+{
+    if (m_recording)
+        compiler_log_formatter::log_entry_context(out, message);
+}
+
 std::string junit_entry_recorder::take_text()
 {
     std::string text = m_text.str();

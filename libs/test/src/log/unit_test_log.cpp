@@ -6,6 +6,7 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
+#include "checks/context_stack.hpp"
 #include "checks/library_check_file.hpp"
 #include "foundation/singleton_instance.hpp"
 #include "log/detail/log_state.hpp"
@@ -99,11 +100,17 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
 {
     ut_detail::log_state& state = ut_detail::used_log_state();
     log_level const level = exception_level(ex.code());
+    // Without a checkpoint, the contexts are those of the body's start.
+    log_checkpoint_data at_case_start;
+    bool const no_checkpoint = state.checkpoint().m_message.empty();
+    if (no_checkpoint && would_log(level))
+        at_case_start.m_contexts = ut_detail::case_start_contexts();
+    log_checkpoint_data const& reported = no_checkpoint ? at_case_start : state.checkpoint();
     for (ut_detail::log_sink& sink : state.sinks()) {
         if (!sink.takes(level))
             continue;
         state.finish_entry(sink);
-        sink.formatter->log_exception(state.out(sink), state.checkpoint(), ex.what());
+        sink.formatter->log_exception(state.out(sink), reported, ex.what());
     }
 }
 
@@ -193,6 +200,7 @@ unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
     checkpoint.m_message.assign(cp.m_message.begin(), cp.m_message.end());
     checkpoint.m_file = state.entry().m_file;
     checkpoint.m_line = state.entry().m_line;
+    checkpoint.m_contexts = ut_detail::active_contexts();
     return *this;
 }
 

@@ -9,11 +9,13 @@
 
 #include "run/check_context.hpp"
 #include "registration/global_fixtures.hpp"
+#include "registration/preconditions.hpp"
 #include "checks/library_check_file.hpp"
 #include "run/detail/observer_list.hpp"
 #include "tree/registry.hpp"
 #include "selection/run_order.hpp"
 #include "run/running_case.hpp"
+#include "run/run_time_skip.hpp"
 #include "selection/selection.hpp"
 #include "config/setup_error.hpp"
 #include "monitor/signal_handler.hpp"
@@ -48,6 +50,7 @@ public:
           m_previous_running(ut_detail::begin_running_case(tc.id))
     {
         s_current_case = &tc;
+        ut_detail::forget_run_time_skip();
     }
     ~current_case_scope()
     {
@@ -68,7 +71,8 @@ class run_visitor : public test_tree_visitor {
 public:
     void visit(test_case const& tc) override
     {
-        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies()) {
+        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies() ||
+            !ut_detail::preconditions_hold(tc)) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
             return;
         }
