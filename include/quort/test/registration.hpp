@@ -83,12 +83,12 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
     static ::quort::unit_test::ut_detail::auto_suite_closer const QUORT_REG_CAT_(quort_suite_closer_, __LINE__);       \
     }
 
-// QUORT_DECORATE(decorators...): for the next unit registered in the same
-// file, before its own decorators; the only way to decorate a data or typed
-// test case, whose every case gets them.
+// QUORT_DECORATE(decorators...), with or without a semicolon: for the next
+// unit registered in the same file, before its own decorators; the way to
+// decorate a data or typed test case, whose every case gets them.
 #define QUORT_DECORATE(...)                                                                                            \
     static ::quort::unit_test::ut_detail::auto_decorator const QUORT_REG_CAT_(quort_decorator_, __LINE__)(             \
-        {__VA_ARGS__}, __FILE__, __LINE__)
+        {__VA_ARGS__}, __FILE__, __LINE__);
 
 // QUORT_GLOBAL_FIXTURE(type); built before the first test case runs and
 // destroyed after the last, in declaration order and the reverse.

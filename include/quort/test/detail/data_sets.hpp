@@ -182,9 +182,12 @@ void check_zip_sizes(std::vector<std::size_t> const& sizes);
 // The values as written, of their common type: values(1, 2, 3),
 // values(std::pair{1, "a"}, std::pair{2, "b"}).
 template <typename... V>
-std::vector<std::common_type_t<std::decay_t<V>...>> values(V const&... v)
+auto values(V const&... v)
 {
-    return std::vector<std::common_type_t<std::decay_t<V>...>>{v...};
+    std::vector<std::common_type_t<std::decay_t<V const&>...>> made;
+    made.reserve(sizeof...(V));
+    (made.push_back(v), ...);
+    return made;
 }
 
 // Samples made element by element of the data sets, which must have one

@@ -9,7 +9,10 @@ void junit_entry_recorder::log_exception(std::ostream& out, log_checkpoint_data 
 {
     if (!m_target.case_running())
         return;
+    // The report's contexts are recorded as an entry's are.
+    m_recording = true;
     compiler_log_formatter::log_exception(out, checkpoint, explanation);
+    m_recording = false;
     m_target.record_exception(take_text());
 }
 

@@ -82,6 +82,7 @@ void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapse
     // The checkpoint of a case is forgotten where the log shows it leave.
     if (state.own().lets_unit_events_through())
         state.checkpoint() = log_checkpoint_data();
+    state.checkpoint_contexts_current() = false;
     send_unit_event(state,
                     [&](unit_test_log_formatter& f, std::ostream& out) { f.test_unit_finish(out, tu, elapsed); });
 }
@@ -100,12 +101,11 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
 {
     ut_detail::log_state& state = ut_detail::used_log_state();
     log_level const level = exception_level(ex.code());
-    // Without a checkpoint, the contexts are those of the body's start.
-    log_checkpoint_data at_case_start;
-    bool const no_checkpoint = state.checkpoint().m_message.empty();
-    if (no_checkpoint && would_log(level))
-        at_case_start.m_contexts = ut_detail::case_start_contexts();
-    log_checkpoint_data const& reported = no_checkpoint ? at_case_start : state.checkpoint();
+    // Without a checkpoint in the case, the contexts are those of the body's
+    // start.
+    log_checkpoint_data reported = state.checkpoint();
+    if (!state.checkpoint_contexts_current() && would_log(level))
+        reported.m_contexts = ut_detail::case_start_contexts();
     for (ut_detail::log_sink& sink : state.sinks()) {
         if (!sink.takes(level))
             continue;
@@ -201,6 +201,7 @@ unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
     checkpoint.m_file = state.entry().m_file;
     checkpoint.m_line = state.entry().m_line;
     checkpoint.m_contexts = ut_detail::active_contexts();
+    state.checkpoint_contexts_current() = true;
     return *this;
 }
 

@@ -72,6 +72,10 @@ public:
     log_entry_data const& entry();
 
     log_checkpoint_data& checkpoint() { return m_checkpoint; }
+    // Whether the checkpoint's contexts were taken in the test case now
+    // running; a checkpoint outlives its case unless the log shows the case
+    // leave.
+    bool& checkpoint_contexts_current() { return m_checkpoint_contexts_current; }
 
     // The entry being begun is a message that shows its place.
     void show_message_location() { m_entry.m_message_location = true; }
@@ -94,6 +98,7 @@ private:
     const_string m_pending_file;
     bool m_file_pending = false;
     log_checkpoint_data m_checkpoint;
+    bool m_checkpoint_contexts_current = false;
     std::vector<std::string> m_contexts;
     bool m_contexts_composed = false;
     // What the log's own sink is handed before the run has started the log;
