@@ -83,7 +83,7 @@ private:
 
 // QUORT_CONTEXT(message) statement: holds for the statement (or block) after it.
 #define QUORT_CONTEXT(M)                                                                                               \
-    if (QUORT_CTX_SCOPE_(QUORT_CTX_CAT_(quort_context_, __LINE__), M); false) {                                       \
+    if (QUORT_CTX_SCOPE_(QUORT_CTX_CAT_(quort_context_, __LINE__), M); false) {                                        \
     } else
 
 #endif

@@ -69,8 +69,8 @@ public:
 
     void make_cases(generated_cases& cases) const override
     {
-        std::vector<std::string> const names = m_written_list ? written_type_names(m_written_list)
-                                                              : std::vector<std::string>{type_name(typeid(T))...};
+        std::vector<std::string> const names =
+            m_written_list ? written_type_names(m_written_list) : std::vector<std::string>{type_name(typeid(T))...};
         std::size_t index = 0;
         (cases.add(names[index++], case_body<Case<T>>()), ...);
     }
@@ -91,8 +91,8 @@ private:
         void quort_test_body();                                                                                        \
     };                                                                                                                 \
     }                                                                                                                  \
-    static ::quort::unit_test::ut_detail::typed_case_generator<name, LIST> const QUORT_PP_CAT_(                        \
-        quort_typed_generator_, name)(NAMES);                                                                          \
+    static ::quort::unit_test::ut_detail::typed_case_generator<name, LIST> const QUORT_PP_CAT_(quort_typed_generator_, \
+                                                                                               name)(NAMES);           \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_typed_registrar_, name)(  \
         #name, "template test case", QUORT_PP_CAT_(quort_typed_generator_, name), __FILE__);                           \
     template <typename TYPE_NAME>                                                                                      \

@@ -195,7 +195,8 @@ auto values(V const&... v)
 template <typename A, typename B, typename... R>
 auto zip(A const& a, B const& b, R const&... rest)
 {
-    sample_detail::check_zip_sizes({sample_detail::size_of(a), sample_detail::size_of(b), sample_detail::size_of(rest)...});
+    sample_detail::check_zip_sizes(
+        {sample_detail::size_of(a), sample_detail::size_of(b), sample_detail::size_of(rest)...});
     return sample_detail::zip_all(a, b, rest...);
 }
 

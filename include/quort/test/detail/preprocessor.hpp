@@ -9,8 +9,12 @@
 #define QUORT_PP_CAT_(a, b) QUORT_PP_CAT_I_(a, b)
 
 // The number of arguments, 1 to 32.
-#define QUORT_PP_COUNT_(...) QUORT_PP_COUNT_I_(__VA_ARGS__, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, )
-#define QUORT_PP_COUNT_I_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, n, ...) n
+#define QUORT_PP_COUNT_(...)                                                                                           \
+    QUORT_PP_COUNT_I_(__VA_ARGS__, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, \
+                      11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, )
+#define QUORT_PP_COUNT_I_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20,   \
+                          _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, n, ...)                          \
+    n
 
 // m(a1), m(a2), ... for the arguments a1, a2, ...
 #define QUORT_PP_ENUM_(m, ...) QUORT_PP_CAT_(QUORT_PP_ENUM_, QUORT_PP_COUNT_(__VA_ARGS__))(m, __VA_ARGS__)

@@ -89,7 +89,8 @@ void apply_decorators(unit_settings& settings, std::initializer_list<decorator> 
 void add_unit(std::string name, bool is_suite, callback0<unused> const& body,
               std::initializer_list<decorator> decorators, char const* file)
 {
-    auto unit = std::make_unique<registered_unit>(registered_unit{std::move(name), is_suite, body, unit_settings(), {}});
+    auto unit =
+        std::make_unique<registered_unit>(registered_unit{std::move(name), is_suite, body, unit_settings(), {}});
     apply_decorators(unit->settings, decorators, file);
     registry().open_suites.back()->children.push_back(std::move(unit));
 }
@@ -114,8 +115,8 @@ struct suite_defaults {
 suite_defaults defaults_below(suite_defaults const& inherited, unit_settings const& own)
 {
     suite_defaults defaults{own.timeout != 0 ? own.timeout : inherited.timeout,
-                            own.labels.empty() ? inherited.labels : &own.labels,
-                            inherited.disabled || own.disabled, inherited.preconditions};
+                            own.labels.empty() ? inherited.labels : &own.labels, inherited.disabled || own.disabled,
+                            inherited.preconditions};
     defaults.preconditions.insert(defaults.preconditions.end(), own.preconditions.begin(), own.preconditions.end());
     return defaults;
 }
@@ -216,8 +217,8 @@ auto_decorator::auto_decorator(std::initializer_list<decorator> decorators, char
     reg.pending = pending_decorators{file, line, std::vector<decorator>(decorators)};
 }
 
-auto_generated_registrar::auto_generated_registrar(const_string name, char const* kind,
-                                                   case_generator const& generator, char const* file)
+auto_generated_registrar::auto_generated_registrar(const_string name, char const* kind, case_generator const& generator,
+                                                   char const* file)
 {
     add_unit(std::string(name.begin(), name.size()), true, callback0<unused>(), {}, file);
     registered_unit& unit = *registry().open_suites.back()->children.back();

@@ -21,8 +21,7 @@ public:
 
 } // namespace
 
-std::vector<generated_case> generate_cases(case_generator const& generator, char const* kind,
-                                           std::string const& path)
+std::vector<generated_case> generate_cases(case_generator const& generator, char const* kind, std::string const& path)
 {
     std::string const unit = std::string(kind) + " \"" + path + "\"";
     case_list made;

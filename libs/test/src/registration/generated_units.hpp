@@ -19,8 +19,7 @@ struct generated_case {
 // The cases the generator makes, made under the execution monitor. What goes
 // wrong, and a generator that makes no case, is a setup_error naming the
 // unit by its kind and path.
-std::vector<generated_case> generate_cases(case_generator const& generator, char const* kind,
-                                           std::string const& path);
+std::vector<generated_case> generate_cases(case_generator const& generator, char const* kind, std::string const& path);
 
 } // namespace ut_detail
 } // namespace unit_test
