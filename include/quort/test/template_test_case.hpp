@@ -83,7 +83,7 @@ private:
 } // namespace unit_test
 } // namespace quort
 
-#define QUORT_TPL_CASE_I_(F, name, TYPE_NAME, LIST, NAMES)                                                             \
+#define QUORT_TPL_CASE_I_(F, name, TYPE_NAME, NAMES, ...)                                                              \
     namespace {                                                                                                        \
     template <typename TYPE_NAME>                                                                                      \
     struct name : public decltype(::quort::unit_test::ut_detail::plain_fixture<F>(0)),                                 \
@@ -91,8 +91,8 @@ private:
         void quort_test_body();                                                                                        \
     };                                                                                                                 \
     }                                                                                                                  \
-    static ::quort::unit_test::ut_detail::typed_case_generator<name, LIST> const QUORT_PP_CAT_(quort_typed_generator_, \
-                                                                                               name)(NAMES);           \
+    static ::quort::unit_test::ut_detail::typed_case_generator<name, __VA_ARGS__> const QUORT_PP_CAT_(                 \
+        quort_typed_generator_, name)(NAMES);                                                                          \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_typed_registrar_, name)(  \
         #name, "template test case", QUORT_PP_CAT_(quort_typed_generator_, name), __FILE__);                           \
     template <typename TYPE_NAME>                                                                                      \
@@ -102,15 +102,15 @@ private:
 
 // QUORT_TEMPLATE_TEST_CASE(name, T, types...) { body using T }
 #define QUORT_TEMPLATE_TEST_CASE(name, TYPE_NAME, ...)                                                                 \
-    QUORT_TPL_CASE_I_(quort_auto_test_case_fixture, name, TYPE_NAME, QUORT_TPL_TYPES_(__VA_ARGS__), #__VA_ARGS__)
+    QUORT_TPL_CASE_I_(quort_auto_test_case_fixture, name, TYPE_NAME, #__VA_ARGS__, QUORT_TPL_TYPES_(__VA_ARGS__))
 
 // QUORT_TEMPLATE_TEST_CASE_F(fixture, name, T, types...) { body using T and the fixture }
 #define QUORT_TEMPLATE_TEST_CASE_F(F, name, TYPE_NAME, ...)                                                            \
-    QUORT_TPL_CASE_I_(F, name, TYPE_NAME, QUORT_TPL_TYPES_(__VA_ARGS__), #__VA_ARGS__)
+    QUORT_TPL_CASE_I_(F, name, TYPE_NAME, #__VA_ARGS__, QUORT_TPL_TYPES_(__VA_ARGS__))
 
 // QUORT_TEMPLATE_LIST_TEST_CASE(name, T, list) { body using T }, the list a
-// quort::unit_test::type_list.
-#define QUORT_TEMPLATE_LIST_TEST_CASE(name, TYPE_NAME, LIST)                                                           \
-    QUORT_TPL_CASE_I_(quort_auto_test_case_fixture, name, TYPE_NAME, LIST, nullptr)
+// quort::unit_test::type_list, named or written out.
+#define QUORT_TEMPLATE_LIST_TEST_CASE(name, TYPE_NAME, ...)                                                            \
+    QUORT_TPL_CASE_I_(quort_auto_test_case_fixture, name, TYPE_NAME, nullptr, __VA_ARGS__)
 
 #endif

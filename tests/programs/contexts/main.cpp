@@ -1,9 +1,11 @@
 // Contexts of a failure: nested, in a loop, across a throw caught in the
 // body, on two threads; what a passed check and a message show (none); and
-// what an exception that ends a case shows: the contexts of its checkpoint,
-// or of the body's start. The master suite is named after the program:
+// what an exception or a fatal signal that ends a case shows: the contexts
+// of its checkpoint, or of the body's start. The master suite is named after the program:
 // "contexts".
 #include <quort/test/unit_test.hpp>
+
+#include "../../support/deliberate_faults.hpp"
 
 #include <stdexcept>
 #include <thread>
@@ -74,4 +76,12 @@ QUORT_AUTO_TEST_CASE(two_threads)
     });
     worker.join();
     QUORT_CHECK(false);
+}
+
+// Runs alone: the fatal signal ends the run.
+QUORT_DATA_TEST_CASE(signal_in_sample, data::values(7), n)
+{
+    QUORT_INFO("about to fault");
+    QUORT_CHECKPOINT("faulting " << n);
+    quort_tests::write_through_null();
 }

@@ -55,6 +55,7 @@ QUORT_DATA_TEST_CASE_F(offset_fixture, shifted, data::values(1, 2), n) { QUORT_C
 QUORT_DECORATE(ut::label("slow"), ut::timeout(5))
 QUORT_DATA_TEST_CASE(slow_values, data::values(1, 2), n) { QUORT_CHECK(n > 0); }
 
+QUORT_DECORATE(ut::label("grouped"))
 QUORT_AUTO_TEST_SUITE(nested)
 
 QUORT_DATA_TEST_CASE(pairs, data::values(std::pair{1, "one"}, std::pair{2, "two"}), number, name)
