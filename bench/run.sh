@@ -180,8 +180,9 @@ generate_data() {
 # The compiler's cost for the generated file of $2 checks for $1 at -O0, the
 # median of 3: its user-space instructions in billions when perf can count
 # them (they do not move with the machine's load as wall time does), seconds
-# otherwise. compile_unit tells which.
-if perf stat -x, -e instructions:u true >/dev/null 2>&1; then
+# otherwise (also where perf runs but cannot count them). compile_unit tells
+# which.
+if perf stat -x, -e instructions:u true 2>&1 >/dev/null | grep -q '^[0-9]'; then
     compile_unit=G
 else
     compile_unit=s
