@@ -2,6 +2,7 @@
 // framework, it builds its tree from BENCH_MODE and BENCH_N.
 #include "bench_config.hpp"
 
+#include <quort/test/context.hpp>
 #include <quort/test/framework.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/unit_test_suite.hpp>
@@ -33,6 +34,20 @@ void pass_message()
     for (long i = 0; i < s_checks; ++i) {
         bool const b = bench_one == 1;
         QUORT_CHECK_MESSAGE(b, "value " << i);
+    }
+}
+
+// The check of pass_bool inside three contexts, which it never composes.
+void pass_context()
+{
+    QUORT_INFO("outer " << s_checks);
+    QUORT_INFO("middle");
+    QUORT_CONTEXT("inner")
+    {
+        for (long i = 0; i < s_checks; ++i) {
+            bool const b = bench_one == 1;
+            QUORT_CHECK(b);
+        }
     }
 }
 
@@ -71,6 +86,7 @@ test_suite* init_unit_test_suite(int, char*[])
         s_checks = config.n;
         void (*body)() = config.mode == "pass_equal"     ? &pass_equal
                          : config.mode == "pass_message" ? &pass_message
+                         : config.mode == "pass_context" ? &pass_context
                          : config.mode == "fail_equal"   ? &fail_equal
                                                          : &pass_bool;
         master->add(new test_case("checks", body));

@@ -41,6 +41,10 @@ smoke() {
             fi
         done
     done
+    if [[ -x $bin/bench_quort ]]; then
+        got=$(measure quort 1 pass_context 20 | awk '{ print $3 }')
+        [[ $got == 0 ]] || { echo "bench_quort pass_context: exit status $got, expected 0"; status=1; }
+    fi
     [[ $status == 0 ]] && echo "every benchmark program ran"
     return $status
 }
@@ -151,18 +155,41 @@ generate() {
     fi
 }
 
+# A test file of $2 data test cases of three values each, one check per
+# case, for library $1: quort or GoogleTest's TEST_P.
+generate_data() {
+    local lib=$1 n=$2 i
+    case $lib in
+        quort) echo '#include <quort/test/unit_test.hpp>' ;;
+        gtest) echo '#include <gtest/gtest.h>' ;;
+    esac
+    echo 'extern int volatile bench_one;'
+    [[ $lib == quort ]] && echo 'namespace data = quort::unit_test::data;'
+    for ((i = 0; i < n; ++i)); do
+        case $lib in
+            quort) echo "QUORT_DATA_TEST_CASE(d$i, data::values(0, 1, $i), v) { QUORT_CHECK(v + bench_one > 0); }" ;;
+            gtest)
+                echo "class d$i : public testing::TestWithParam<int> {};"
+                echo "TEST_P(d$i, t) { EXPECT_TRUE(GetParam() + bench_one > 0); }"
+                echo "INSTANTIATE_TEST_SUITE_P(v, d$i, testing::Values(0, 1, $i));"
+                ;;
+        esac
+    done
+}
+
 # The compiler's cost for the generated file of $2 checks for $1 at -O0, the
 # median of 3: its user-space instructions in billions when perf can count
 # them (they do not move with the machine's load as wall time does), seconds
-# otherwise. compile_unit tells which.
-if perf stat -x, -e instructions:u true >/dev/null 2>&1; then
+# otherwise (also where perf runs but cannot count them). compile_unit tells
+# which.
+if perf stat -x, -e instructions:u true 2>&1 >/dev/null | grep -q '^[0-9]'; then
     compile_unit=G
 else
     compile_unit=s
 fi
 compile_cost() {
-    local file=$gen/$1_$2.cpp
-    generate "$1" "$2" >"$file"
+    local file=$gen/$1_$2${3:+_$3}.cpp
+    ${3:-generate} "$1" "$2" >"$file"
     local compile=("$(command -v g++)" -std=c++17 -O0 -I"$root/include" -c "$file" -o "$gen/$1_$2.o")
     if [[ $compile_unit == G ]]; then
         local i counts=()
@@ -205,6 +232,13 @@ for p in "${present[@]}"; do
     cell[startup/$p]="$(calc %.2f "$t * 1e3") ms"
 done
 cell[fail/bare]="—"
+
+# Contexts and data test cases, this library's own rows: a passing check
+# inside three contexts against a plain one, and the compile cost of a file
+# of 100 data test cases against GoogleTest's TEST_P.
+context_instructions=$(instructions quort pass_context)
+data_compile=$(compile_cost quort 100 generate_data)
+has gtest && data_compile_gtest=$(compile_cost gtest 100 generate_data)
 
 # Whether our figure meets the goal of the row.
 goal_met() {
@@ -316,3 +350,17 @@ for filter in literals stars; do
     esac
     echo "| $what | $(calc %.3f "$s") s | $(calc %.3f "$s - $all") s |"
 done
+
+echo
+echo "Contexts and data test cases:"
+echo
+echo "| figure | Quort.Test | GoogleTest | ours ÷ GoogleTest |"
+echo "|---|---|---|---|"
+echo "| passing boolean check | ${value[pass_bool/quort]} instr | — | — |"
+echo "| the same check inside three contexts | $context_instructions instr | — | — |"
+if [[ -n ${data_compile_gtest:-} ]]; then
+    echo "| compile 100 data test cases of 3 values, -O0 | $(calc %.2f "$data_compile") $compile_unit |" \
+        "$(calc %.2f "$data_compile_gtest") $compile_unit | $(calc %.2f "$data_compile / $data_compile_gtest") |"
+else
+    echo "| compile 100 data test cases of 3 values, -O0 | $(calc %.2f "$data_compile") $compile_unit | ? | ? |"
+fi

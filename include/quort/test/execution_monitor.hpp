@@ -34,6 +34,10 @@ private:
 // Thrown by the assertion engine to end the current test case quietly.
 class execution_aborted {};
 
+// Thrown by QUORT_SKIP to end the current test case as skipped; the unit
+// test monitor takes it.
+class execution_skipped {};
+
 // Runs a callback so that whatever goes wrong in it (an escaping exception, a
 // fatal signal, an expired time limit) comes back as an execution_exception.
 // One thread only; monitors may nest.

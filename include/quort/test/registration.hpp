@@ -45,7 +45,7 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
     };                                                                                                                 \
     }                                                                                                                  \
     static ::quort::unit_test::ut_detail::auto_case_registrar const QUORT_REG_CAT_(quort_case_registrar_, name)(       \
-        #name, ::quort::unit_test::ut_detail::case_body<struct name>(), {__VA_ARGS__});                                \
+        #name, ::quort::unit_test::ut_detail::case_body<struct name>(), {__VA_ARGS__}, __FILE__);                      \
     void name::quort_test_body()
 
 #define QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_(macro, name, F)                                                    \
@@ -61,8 +61,8 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 
 #define QUORT_REG_AUTO_TEST_SUITE_I_(name, ...)                                                                        \
     namespace name {                                                                                                   \
-    static ::quort::unit_test::ut_detail::auto_suite_opener const QUORT_REG_CAT_(quort_suite_opener_,                  \
-                                                                                 __LINE__)(#name, {__VA_ARGS__});
+    static ::quort::unit_test::ut_detail::auto_suite_opener const                                                      \
+        QUORT_REG_CAT_(quort_suite_opener_, __LINE__)(#name, {__VA_ARGS__}, __FILE__);
 
 #define QUORT_REG_FIXTURE_TEST_SUITE_I_(name, F, ...)                                                                  \
     QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_("QUORT_FIXTURE_TEST_SUITE", name, F);                                  \
@@ -82,6 +82,13 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 #define QUORT_AUTO_TEST_SUITE_END()                                                                                    \
     static ::quort::unit_test::ut_detail::auto_suite_closer const QUORT_REG_CAT_(quort_suite_closer_, __LINE__);       \
     }
+
+// QUORT_DECORATE(decorators...), with or without a semicolon: for the next
+// unit registered in the same file, before its own decorators; the way to
+// decorate a data or typed test case, whose every case gets them.
+#define QUORT_DECORATE(...)                                                                                            \
+    static ::quort::unit_test::ut_detail::auto_decorator const QUORT_REG_CAT_(quort_decorator_, __LINE__)(             \
+        {__VA_ARGS__}, __FILE__, __LINE__);
 
 // QUORT_GLOBAL_FIXTURE(type); built before the first test case runs and
 // destroyed after the last, in declaration order and the reverse.

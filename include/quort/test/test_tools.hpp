@@ -81,13 +81,16 @@
                                                    QUORT_TT_LEVEL_(TL));                                               \
     } while (false)
 
-// An aborted critical check inside the statement keeps unwinding the test.
+// An aborted critical check or a skip inside the statement keeps unwinding
+// the test.
 #define QUORT_TT_NO_THROW_(S, S_TEXT, TL)                                                                              \
     do {                                                                                                               \
         ::std::exception_ptr quort_tt_escaped_;                                                                        \
         try {                                                                                                          \
             S;                                                                                                         \
         } catch (::quort::execution_aborted const&) {                                                                  \
+            throw;                                                                                                     \
+        } catch (::quort::execution_skipped const&) {                                                                  \
             throw;                                                                                                     \
         } catch (...) {                                                                                                \
             quort_tt_escaped_ = ::std::current_exception();                                                            \

@@ -2,7 +2,8 @@
 #define QUORT_TEST_UNIT_TEST_HPP
 
 // The interface of test code: registration of test cases, suites and
-// fixtures with their decorators, test units and suites built by hand, the
+// fixtures with their decorators, data and typed test cases, contexts and
+// skips, test units and suites built by hand, the
 // framework's entry points, observers, the checks, the output test stream, the log and report
 // controls, the run-time settings and the execution monitor. The formatters
 // and their interfaces have headers of their own, for programs that install
@@ -12,6 +13,8 @@
 #else
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/callback.hpp>
+#include <quort/test/context.hpp>
+#include <quort/test/data_test_case.hpp>
 #include <quort/test/decorator.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/exit_codes.hpp>
@@ -24,6 +27,8 @@
 #include <quort/test/registration.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/results_reporter.hpp>
+#include <quort/test/skip.hpp>
+#include <quort/test/template_test_case.hpp>
 #include <quort/test/test_observer.hpp>
 #include <quort/test/test_tools.hpp>
 #include <quort/test/test_tree_visitor.hpp>

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quort {
 namespace unit_test {
@@ -17,6 +18,8 @@ struct log_entry_data {
     std::string m_file;
     std::uint32_t m_line = 0;
     log_level m_level = ll_success;
+    // A message entry that shows its place, as a check's does: a skip.
+    bool m_message_location = false;
 };
 
 // The last checkpoint; an empty message means none is set.
@@ -24,6 +27,10 @@ struct log_checkpoint_data {
     std::string m_file;
     std::uint32_t m_line = 0;
     std::string m_message;
+    // The contexts that held where it was set, outermost first; for an
+    // exception report without a checkpoint, those that held when the test
+    // case's body started.
+    std::vector<std::string> m_contexts;
 };
 
 // Turns log events into text. The log decides what to write and when; a
@@ -47,7 +54,14 @@ public:
     virtual void log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types let) = 0;
     virtual void log_entry_value(std::ostream& out, const_string value) = 0;
     virtual void log_entry_finish(std::ostream& out) = 0;
+
+    // One context of a warning, error or fatal error entry, outermost first,
+    // after the entry's last value and before its finish. A formatter that
+    // shows none need not override it.
+    virtual void log_entry_context(std::ostream& out, const_string message);
 };
+
+inline void unit_test_log_formatter::log_entry_context(std::ostream&, const_string) {}
 
 } // namespace unit_test
 } // namespace quort

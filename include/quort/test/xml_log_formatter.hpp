@@ -25,6 +25,7 @@ public:
     void log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types let) override;
     void log_entry_value(std::ostream& out, const_string value) override;
     void log_entry_finish(std::ostream& out) override;
+    void log_entry_context(std::ostream& out, const_string message) override;
 
 private:
     // Element name of the open entry; empty when none is open.

@@ -1,7 +1,7 @@
 """Reads a JUnit file back with junitparser, a JUnit reader of its own, and
 checks it against the detailed plain report of the same run.
 
-usage: check_junit.py JUNIT_FILE REPORT_FILE [--run-stopped]
+usage: check_junit.py JUNIT_FILE REPORT_FILE [--run-stopped] [--fixture=NAME ...]
 
 REPORT_FILE holds the run's standard error, with the report written at
 --report_level=detailed. The file must agree with the report: every case of
@@ -11,6 +11,8 @@ check, skipped a <skipped/>), the cases inside a skipped suite are skipped
 cases of the file, and the counters of the root, of each suite and of the
 master suite in the report match. With --run-stopped, the cases that the
 report shows as skipped because the run stopped before them may be absent.
+Each --fixture=NAME is a global fixture that failed: a failing case of the
+file, in the master suite, that the report does not count.
 Names are compared as the file must write them: bytes that XML cannot carry
 as \\xhh.
 """
@@ -113,9 +115,11 @@ MATCHES = {
 
 
 def main(argv):
-    if len(argv) not in (3, 4) or (len(argv) == 4 and argv[3] != "--run-stopped"):
+    options = argv[3:]
+    fixtures = [o[len("--fixture="):] for o in options if o.startswith("--fixture=")]
+    if len(argv) < 3 or any(o != "--run-stopped" and not o.startswith("--fixture=") for o in options):
         sys.exit(__doc__)
-    run_stopped = len(argv) == 4
+    run_stopped = "--run-stopped" in options
     master, totals, report_cases, skipped_suites = read_report(argv[2])
     junit_schema.validate(argv[1])
     xml = JUnitXml.fromfile(argv[1])
@@ -147,6 +151,12 @@ def main(argv):
 
     def classname(path):
         return ".".join(path) if path else master
+
+    for name in fixtures:
+        key = (master, name)
+        if file_cases.get(key) not in ("failure", "error"):
+            problems.append("the failed global fixture %r is not a failing case of the file" % name)
+        file_cases.pop(key, None)
 
     unreached = 0
     reported = set()

@@ -42,22 +42,34 @@ private:
 // The fixture of a registered case that names none.
 struct nil_fixture {};
 
-// The body of a registered test case: the case's class derives from its
-// fixture, so the body reaches the fixture's members by name. A case with
-// nothing to destroy lives on the stack.
+// Builds the test case of a registered body and hands it to run: the case's
+// class derives from its fixture, so the body reaches the fixture's members
+// by name. A case with nothing to destroy lives on the stack.
+template <typename Case, typename Run>
+void run_case(Run const& run)
+{
+    if constexpr (std::is_trivially_destructible<Case>::value) {
+        Case test;
+        run(test);
+    } else {
+        auto* const slot = new case_slot<Case>;
+        defer_teardown(slot);
+        run(slot->build());
+    }
+}
+
+struct call_test_body {
+    template <typename Case>
+    void operator()(Case& test) const
+    {
+        test.quort_test_body();
+    }
+};
+
+// The body of a registered test case.
 template <typename Case>
 struct case_body {
-    void operator()() const
-    {
-        if constexpr (std::is_trivially_destructible<Case>::value) {
-            Case test;
-            test.quort_test_body();
-        } else {
-            auto* const slot = new case_slot<Case>;
-            defer_teardown(slot);
-            slot->build().quort_test_body();
-        }
-    }
+    void operator()() const { run_case<Case>(call_test_body()); }
 };
 
 } // namespace ut_detail

@@ -9,7 +9,10 @@ void junit_entry_recorder::log_exception(std::ostream& out, log_checkpoint_data 
 {
     if (!m_target.case_running())
         return;
+    // The report's contexts are recorded as an entry's are.
+    m_recording = true;
     compiler_log_formatter::log_exception(out, checkpoint, explanation);
+    m_recording = false;
     m_target.record_exception(take_text());
 }
 
@@ -38,6 +41,12 @@ void junit_entry_recorder::log_entry_finish(std::ostream& out)
     m_recording = false;
     compiler_log_formatter::log_entry_finish(out);
     m_target.record_entry(m_kind, m_values, take_text());
+}
+
+void junit_entry_recorder::log_entry_context(std::ostream& out, const_string message)
+{
+    if (m_recording)
+        compiler_log_formatter::log_entry_context(out, message);
 }
 
 std::string junit_entry_recorder::take_text()

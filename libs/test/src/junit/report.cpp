@@ -9,6 +9,8 @@
 #include "junit/detail/entry_recorder.hpp"
 #include "junit/detail/error_kinds.hpp"
 #include "log/log_sinks.hpp"
+#include "registration/preconditions.hpp"
+#include "run/run_time_skip.hpp"
 #include "selection/selection.hpp"
 #include "tree/unit_paths.hpp"
 
@@ -190,6 +192,11 @@ void junit_report_t::test_unit_finish(test_unit const& tu, unsigned long)
         tc.result = junit_case::passed;
         tc.message.clear();
         tc.body.clear();
+    } else if (r.skipped) {
+        std::string const* const why = run_time_skip(tu.id);
+        tc.result = junit_case::skipped;
+        tc.message = why ? *why : std::string();
+        tc.body.clear();
     } else if (!tc.type.empty()) {
         tc.result = junit_case::error;
     } else {
@@ -349,6 +356,8 @@ std::string junit_report_t::skip_reason(test_unit const& tu) const
     for (unit_id const id : tu.dependency_ids())
         if (!results_collector.results(id).passed())
             return "dependency \"" + m_tree.path(id) + "\" did not pass";
+    if (std::string const* const why = precondition_failure(tu.id))
+        return *why;
     return "not run";
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 
 namespace quort {
 namespace unit_test {
@@ -71,6 +72,8 @@ void compiler_log_formatter::log_exception(std::ostream& out, log_checkpoint_dat
         print_prefix(out, checkpoint.m_file, checkpoint.m_line);
         out << "last checkpoint: " << checkpoint.m_message;
     }
+    for (std::string const& context : checkpoint.m_contexts)
+        log_entry_context(out, context);
     out << '\n';
     // The stack of the signal, when it goes into the log, one frame a line.
     const_string rest = quort::detail::kept_crash_stack();
@@ -89,7 +92,10 @@ void compiler_log_formatter::log_entry_start(std::ostream& out, log_entry_data c
             print_prefix(out, entry.m_file, entry.m_line);
             out << "info: ";
             break;
-        case et_message: break;
+        case et_message:
+            if (entry.m_message_location)
+                print_prefix(out, entry.m_file, entry.m_line);
+            break;
         case et_warning:
             print_prefix(out, entry.m_file, entry.m_line);
             ut_detail::write_colored(out, ut_detail::text_color::warning, "warning");
@@ -111,6 +117,12 @@ void compiler_log_formatter::log_entry_start(std::ostream& out, log_entry_data c
 void compiler_log_formatter::log_entry_value(std::ostream& out, const_string value) { out << value; }
 
 void compiler_log_formatter::log_entry_finish(std::ostream& out) { out << std::endl; }
+
+// Each context on a line of its own below the entry's text.
+void compiler_log_formatter::log_entry_context(std::ostream& out, const_string message)
+{
+    out << "\n    context: " << message;
+}
 
 void compiler_log_formatter::print_prefix(std::ostream& out, const_string file, unsigned line)
 {

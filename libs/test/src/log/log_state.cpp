@@ -78,6 +78,8 @@ void log_state::start_entry()
     m_file_pending = false;
     m_entry.m_line = 0;
     m_entry.m_level = ll_nothing;
+    m_entry.m_message_location = false;
+    m_contexts_composed = false;
 }
 
 void log_state::begin_entry(const_string static_file, std::uint32_t line, log_level lev)
@@ -129,6 +131,7 @@ void log_state::write_value(log_sink& sink, const_string value)
         if (!entry_kind_of(m_entry.m_level, kind))
             return;
         sink.entry_started = true;
+        compose_contexts();
         sink.formatter->log_entry_start(out(sink), entry(), kind);
     }
     if (sink.entry_started)
@@ -139,8 +142,10 @@ void log_state::finish_entry(log_sink& sink)
 {
     if (!sink.entry_open)
         return;
-    if (sink.entry_started)
+    if (sink.entry_started) {
+        write_contexts(sink);
         sink.formatter->log_entry_finish(out(sink));
+    }
     sink.entry_open = false;
     sink.entry_started = false;
     if (&sink == &own())

@@ -6,6 +6,7 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
+#include "checks/context_stack.hpp"
 #include "checks/library_check_file.hpp"
 #include "foundation/singleton_instance.hpp"
 #include "log/detail/fatal_entry.hpp"
@@ -89,6 +90,7 @@ void unit_test_log_t::test_unit_finish(test_unit const& tu, unsigned long elapse
     // The checkpoint of a case is forgotten where the log shows it leave.
     if (state.own().lets_unit_events_through())
         state.checkpoint() = log_checkpoint_data();
+    state.checkpoint_contexts_current() = false;
     send_unit_event(state,
                     [&](unit_test_log_formatter& f, std::ostream& out) { f.test_unit_finish(out, tu, elapsed); });
     ut_detail::fatal_entry_unit_closed(state.own().lets_unit_events_through());
@@ -108,11 +110,16 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
 {
     ut_detail::log_state& state = ut_detail::used_log_state();
     log_level const level = exception_level(ex.code());
+    // Without a checkpoint in the case, the contexts are those of the body's
+    // start.
+    log_checkpoint_data reported = state.checkpoint();
+    if (!state.checkpoint_contexts_current() && would_log(level))
+        reported.m_contexts = ut_detail::case_start_contexts();
     for (ut_detail::log_sink& sink : state.sinks()) {
         if (!sink.takes(level))
             continue;
         state.finish_entry(sink);
-        sink.formatter->log_exception(state.out(sink), state.checkpoint(), ex.what());
+        sink.formatter->log_exception(state.out(sink), reported, ex.what());
         if (&sink == &state.own()) {
             state.flush_own();
             ut_detail::fatal_entry_exception_logged();
@@ -215,6 +222,8 @@ unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
     checkpoint.m_message.assign(cp.m_message.begin(), cp.m_message.end());
     checkpoint.m_file = state.entry().m_file;
     checkpoint.m_line = state.entry().m_line;
+    checkpoint.m_contexts = ut_detail::active_contexts();
+    state.checkpoint_contexts_current() = true;
     return *this;
 }
 

@@ -8,6 +8,7 @@
 #include "text/xml_text.hpp"
 
 #include <ostream>
+#include <string>
 
 namespace quort {
 namespace unit_test {
@@ -79,6 +80,8 @@ void xml_log_formatter::log_exception(std::ostream& out, log_checkpoint_data con
         write_xml_text(out, checkpoint.m_message, xml_escaping::raw_whitespace);
         out << "</LastCheckpoint>";
     }
+    for (std::string const& context : checkpoint.m_contexts)
+        log_entry_context(out, context);
     out << "</Exception>";
 }
 
@@ -102,6 +105,13 @@ void xml_log_formatter::log_entry_finish(std::ostream& out)
 {
     out << "</" << m_entry_tag << '>';
     m_entry_tag = const_string();
+}
+
+void xml_log_formatter::log_entry_context(std::ostream& out, const_string message)
+{
+    out << "<Context>";
+    write_xml_text(out, message, xml_escaping::raw_whitespace);
+    out << "</Context>";
 }
 
 } // namespace output

@@ -6,6 +6,7 @@
 
 #include "monitor/library_reporting.hpp"
 #include "run/running_case.hpp"
+#include "checks/context_stack.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <memory>
@@ -31,7 +32,11 @@ callback0<ut_detail::unused> const* current_body = nullptr;
 struct zero_return_wrapper {
     int operator()() const
     {
-        (*current_body)();
+        try {
+            (*current_body)();
+        } catch (execution_skipped const&) {
+            // The case skipped itself; the skip is noted where it was made.
+        }
         return 0;
     }
 };
@@ -44,7 +49,10 @@ ut_detail::deferred_teardown* s_tearing_down = nullptr;
 struct teardown_wrapper {
     int operator()() const
     {
-        s_tearing_down->tear_down();
+        try {
+            s_tearing_down->tear_down();
+        } catch (execution_skipped const&) {
+        }
         return 0;
     }
 };
@@ -98,6 +106,7 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
     // target, and is torn down here, in reverse order, however the body ended.
     teardown_list teardowns;
     teardown_list* const outer_teardowns = std::exchange(s_teardowns, &teardowns);
+    ut_detail::case_context_scope contexts;
     current_body = &tc.test_func();
     // Runs one part of the test case under the monitor: its body, or the
     // tear down of what the body built.
@@ -113,6 +122,7 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
         return report(failure);
     };
     monitor_result result = run_part(run_current_body);
+    contexts.body_ended();
     s_teardowns = outer_teardowns;
     // A critical check failed on another thread, which could not stop the
     // body: the case is aborted as if it had failed here.

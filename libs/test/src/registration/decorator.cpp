@@ -11,6 +11,17 @@ decorator::decorator(kind k, counter_type number, const_string text)
       m_text(text.begin(), text.size())
 {}
 
+template class callback0<test_tools::predicate_result>;
+
+decorator::decorator(decorator const& other) = default;
+decorator::~decorator() = default;
+
+decorator::decorator(ut_detail::precondition_check const& condition)
+    : m_kind(k_precondition),
+      m_number(0),
+      m_condition(condition)
+{}
+
 void decorator::apply_to(ut_detail::unit_settings& settings) const
 {
     switch (m_kind) {
@@ -22,6 +33,7 @@ void decorator::apply_to(ut_detail::unit_settings& settings) const
                 settings.labels.push_back(m_text);
             break;
         case k_disabled: settings.disabled = true; break;
+        case k_precondition: settings.preconditions.push_back(m_condition); break;
     }
 }
 
@@ -37,6 +49,8 @@ decorator depends_on(const_string path) { return decorator(decorator::k_depends_
 decorator label(const_string name) { return decorator(decorator::k_label, 0, name); }
 
 decorator disabled() { return decorator(decorator::k_disabled, 0, const_string()); }
+
+decorator precondition(ut_detail::precondition_check const& condition) { return decorator(condition); }
 
 } // namespace unit_test
 } // namespace quort

@@ -12,6 +12,7 @@
 #include "checks/fast_path.hpp"
 #include "run/running_case.hpp"
 #include "tree/stored_order.hpp"
+#include "run/run_time_skip.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <cstdint>
@@ -200,6 +201,11 @@ void results_collector_t::test_unit_finish(test_unit const& tu, unsigned long)
     test_results& tr = counting_record(tu.id);
     take_counts_from_elsewhere(tr);
     s_collected.get().m_elsewhere_case = invalid_unit_id;
+    // A case that skipped itself is skipped, unless it had failed before.
+    if (ut_detail::run_time_skip(tu.id) && tr.passed()) {
+        tr.skipped = true;
+        return;
+    }
     bool const enough_failures = tr.aborted || tr.assertions_failed >= tr.expected_failures;
     char const* const file = ut_detail::library_check_file(ut_detail::library_component::results_collector);
     std::uint32_t const line = __LINE__;

@@ -9,6 +9,7 @@
 
 #include "run/check_context.hpp"
 #include "registration/global_fixtures.hpp"
+#include "registration/preconditions.hpp"
 #include "checks/library_check_file.hpp"
 #include "run/detail/observer_list.hpp"
 #include "tree/registry.hpp"
@@ -16,6 +17,7 @@
 #include "report/signal_safe_report.hpp"
 #include "run/running_case.hpp"
 #include "run/detail/case_exit_watch.hpp"
+#include "run/run_time_skip.hpp"
 #include "selection/selection.hpp"
 #include "config/setup_error.hpp"
 #include "monitor/signal_handler.hpp"
@@ -59,6 +61,7 @@ public:
         report_lock const lock(ut_detail::report_mutex());
         m_previous_case = s_current_case.exchange(&tc, std::memory_order_acq_rel);
         m_previous_running = ut_detail::begin_running_case(tc.id);
+        ut_detail::forget_run_time_skip();
     }
     ~current_case_scope()
     {
@@ -103,7 +106,8 @@ class run_visitor : public test_tree_visitor {
 public:
     void visit(test_case const& tc) override
     {
-        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies()) {
+        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies() ||
+            !ut_detail::preconditions_hold(tc)) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
             return;
         }

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace quort {
@@ -74,10 +75,21 @@ public:
     log_entry_data const& entry();
 
     log_checkpoint_data& checkpoint() { return m_checkpoint; }
+    // Whether the checkpoint's contexts were taken in the test case now
+    // running; a checkpoint outlives its case unless the log shows the case
+    // leave.
+    bool& checkpoint_contexts_current() { return m_checkpoint_contexts_current; }
+
+    // The entry being begun is a message that shows its place.
+    void show_message_location() { m_entry.m_message_location = true; }
 
 private:
     bool any_entry_open() const;
     void write_value(log_sink& sink, const_string value);
+    // The contexts a warning or a failure shows, composed once for every
+    // sink, when the first starts the entry, and written before it ends.
+    void compose_contexts();
+    void write_contexts(log_sink& sink);
 
     // Members are destroyed in reverse order: the formatter goes first, then
     // the saver puts the last stream's state back.
@@ -89,6 +101,9 @@ private:
     const_string m_pending_file;
     bool m_file_pending = false;
     log_checkpoint_data m_checkpoint;
+    bool m_checkpoint_contexts_current = false;
+    std::vector<std::string> m_contexts;
+    bool m_contexts_composed = false;
     // What the log's own sink is handed before the run has started the log;
     // null when nothing is held.
     std::unique_ptr<std::ostringstream> m_held;

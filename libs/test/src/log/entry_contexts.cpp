@@ -1,0 +1,38 @@
+#include "log/detail/log_state.hpp"
+
+#include "checks/context_stack.hpp"
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+namespace {
+
+// Passed checks and messages show no context.
+bool shows_contexts(log_level lev) { return lev >= ll_warning && lev <= ll_fatal_error; }
+
+} // namespace
+
+void log_state::compose_contexts()
+{
+    if (m_contexts_composed)
+        return;
+    // Set first: a context whose message cannot be composed is not tried
+    // again for the same entry.
+    m_contexts_composed = true;
+    m_contexts.clear();
+    if (shows_contexts(m_entry.m_level))
+        m_contexts = active_contexts();
+}
+
+void log_state::write_contexts(log_sink& sink)
+{
+    if (!m_contexts_composed || !shows_contexts(m_entry.m_level))
+        return;
+    for (std::string const& context : m_contexts)
+        sink.formatter->log_entry_context(out(sink), context);
+}
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort

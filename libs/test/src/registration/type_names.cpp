@@ -1,0 +1,75 @@
+#include <quort/test/template_test_case.hpp>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The argument without blanks around it and, when it is parenthesised
+// whole, without its parentheses.
+std::string written_type(char const* begin, char const* end)
+{
+    while (begin != end && is_blank(*begin))
+        ++begin;
+    while (end != begin && is_blank(end[-1]))
+        --end;
+    if (end - begin >= 2 && *begin == '(' && end[-1] == ')') {
+        int depth = 0;
+        char const* closing = begin;
+        for (; closing != end; ++closing) {
+            depth += *closing == '(' ? 1 : *closing == ')' ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (closing == end - 1)
+            return written_type(begin + 1, end - 1);
+    }
+    return std::string(begin, end);
+}
+
+} // namespace
+
+std::vector<std::string> written_type_names(char const* written_list)
+{
+    // The preprocessor splits arguments at the commas outside parentheses
+    // only; quotes cannot be part of a type.
+    std::vector<std::string> names;
+    char const* start = written_list;
+    int depth = 0;
+    for (char const* c = written_list;; ++c) {
+        if (*c == '\0' || (*c == ',' && depth == 0)) {
+            names.push_back(written_type(start, c));
+            if (*c == '\0')
+                break;
+            start = c + 1;
+        } else if (*c == '(') {
+            ++depth;
+        } else if (*c == ')') {
+            --depth;
+        }
+    }
+    return names;
+}
+
+std::string type_name(std::type_info const& type)
+{
+    int status = 0;
+    char* const demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    if (status != 0 || !demangled)
+        return type.name();
+    std::string name(demangled);
+    std::free(demangled);
+    return name;
+}
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort

@@ -1,0 +1,24 @@
+#ifndef QUORT_TEST_SRC_RUN_RUN_TIME_SKIP_HPP
+#define QUORT_TEST_SRC_RUN_RUN_TIME_SKIP_HPP
+
+#include <quort/test/fwd_decl.hpp>
+
+#include <string>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// The message of QUORT_SKIP in the test case with this id, when it was the
+// last case run and skipped itself; null otherwise. The observers read it
+// when the case finishes.
+std::string const* run_time_skip(unit_id case_id);
+
+// A test case starts: no skip of an earlier one holds.
+void forget_run_time_skip();
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif
