@@ -212,28 +212,32 @@ void write_taken_crash_stack(bool named)
 {
     if (s_taken_count == 0)
         return;
-    std::string text;
+    unit_test::ut_detail::fd_sink err(STDERR_FILENO);
     if (named) {
-        std::string const symbolizer = find_symbolizer(std::getenv("PATH"));
-        text = stack_text(look_up_frames(s_taken, s_taken_count, s_first_exact, symbolizer), s_deeper_not_taken);
-        if (s_into_log)
+        std::string const text = stack_text(
+            look_up_frames(s_taken, s_taken_count, s_first_exact, find_symbolizer(std::getenv("PATH"))),
+            s_deeper_not_taken);
+        if (s_into_log) {
             keep_text(text);
-    }
+        } else {
+            put_block_start(err, s_taken_sig);
+            err.put(unit_test::const_string(text.data(), text.data() + text.size()));
+            err.put("--- end of stack ---\n");
+            err.flush();
+        }
+    } else {
 #ifdef QUORT_HAS_BACKTRACE
-    if (!named && s_into_log)
-        keep_plain(s_taken, static_cast<int>(s_taken_count));
+        int const depth = static_cast<int>(s_taken_count);
+        if (s_into_log) {
+            keep_plain(s_taken, depth);
+        } else {
+            put_block_start(err, s_taken_sig);
+            err.flush();
+            backtrace_symbols_fd(s_taken, depth, STDERR_FILENO);
+            err.put("--- end of stack ---\n");
+            err.flush();
+        }
 #endif
-    if (!s_into_log) {
-        unit_test::ut_detail::fd_sink err(STDERR_FILENO);
-        put_block_start(err, s_taken_sig);
-        err.put(unit_test::const_string(text.data(), text.data() + text.size()));
-        err.flush();
-#ifdef QUORT_HAS_BACKTRACE
-        if (!named)
-            backtrace_symbols_fd(s_taken, static_cast<int>(s_taken_count), STDERR_FILENO);
-#endif
-        err.put("--- end of stack ---\n");
-        err.flush();
     }
     s_taken_count = 0;
 }
