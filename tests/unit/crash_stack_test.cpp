@@ -141,12 +141,9 @@ TEST(crash_stack_lines, say_what_is_known_of_a_frame)
 TEST(crash_stack_text, leaves_the_library_out_and_folds_repeats)
 {
     std::vector<stack_frame> const frames = {
-        frame("_Z4leafv", "a.cpp", 3),
-        frame("_ZN5quort9unit_test5checkEv", "check.hpp", 9),
-        frame("_Z7recursei", "a.cpp", 5),
-        frame("_Z7recursei", "a.cpp", 5),
-        frame("_Z7recursei", "a.cpp", 5),
-        frame("_Z4bodyv", "a.cpp", 8),
+        frame("_Z4leafv", "a.cpp", 3),         frame("_ZN5quort9unit_test5checkEv", "check.hpp", 9),
+        frame("_Z7recursei", "a.cpp", 5),      frame("_Z7recursei", "a.cpp", 5),
+        frame("_Z7recursei", "a.cpp", 5),      frame("_Z4bodyv", "a.cpp", 8),
         frame("_ZN5quort9unit_test6invokeEv"),
     };
     EXPECT_EQ("leaf() at a.cpp:3\n"

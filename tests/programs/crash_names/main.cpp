@@ -74,7 +74,10 @@ namespace {
 
 void passes() { QUORT_CHECK(true); }
 
-test_case* make_case(char const* name, void (*body)()) { return new test_case(name, callback0<ut_detail::unused>(body)); }
+test_case* make_case(char const* name, void (*body)())
+{
+    return new test_case(name, callback0<ut_detail::unused>(body));
+}
 
 } // namespace
 

@@ -214,9 +214,9 @@ void write_taken_crash_stack(bool named)
         return;
     unit_test::ut_detail::fd_sink err(STDERR_FILENO);
     if (named) {
-        std::string const text = stack_text(
-            look_up_frames(s_taken, s_taken_count, s_first_exact, find_symbolizer(std::getenv("PATH"))),
-            s_deeper_not_taken);
+        std::string const text =
+            stack_text(look_up_frames(s_taken, s_taken_count, s_first_exact, find_symbolizer(std::getenv("PATH"))),
+                       s_deeper_not_taken);
         if (s_into_log) {
             keep_text(text);
         } else {

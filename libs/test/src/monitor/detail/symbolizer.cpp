@@ -53,8 +53,8 @@ bool is_llvm_symbolizer(std::string const& path)
 std::vector<std::string> arguments_for(std::string const& symbolizer, std::string const& module)
 {
     if (is_llvm_symbolizer(symbolizer))
-        return {symbolizer,    "--obj=" + module,    "--output-style=GNU", "--addresses",
-                "--functions=linkage", "--no-inlines", "--no-demangle"};
+        return {symbolizer,     "--obj=" + module, "--output-style=GNU", "--addresses", "--functions=linkage",
+                "--no-inlines", "--no-demangle"};
     return {symbolizer, "-a", "-f", "-e", module};
 }
 
@@ -70,8 +70,8 @@ bool exchange(int fd, std::string const& input, std::string& output, std::chrono
         if (left <= std::chrono::steady_clock::duration::zero())
             return false;
         pollfd watched{fd, static_cast<short>(POLLIN | (sent < input.size() ? POLLOUT : 0)), 0};
-        int const ready =
-            poll(&watched, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1);
+        auto const wait = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
+        int const ready = poll(&watched, 1, static_cast<int>(wait));
         if (ready < 0 && errno != EINTR)
             return false;
         if (ready <= 0)
