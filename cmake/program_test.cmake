@@ -10,7 +10,7 @@
 #                    [STDOUT_TO_FULL_DEVICE | STDOUT_CLOSED | TERMINAL <stdout|stderr>]
 #                    [REPLACE <regex> <replacement> ...] [REPLACE_TEXT_OF <file> <marker> ...]
 #                    [FILE <name> [CHECK <command...>]] [BEFORE <command...>]
-#                    [LAUNCHER <command...>] [NO_MEMCHECK])
+#                    [LAUNCHER <command...>] [NO_MEMCHECK] [KEEP_STACKS])
 #   runs the program and compares what came out with
 #   baselines/<run>.approved.txt next to the program's sources. XML_STDOUT /
 #   XML_STDERR also check that the stream is a well-formed XML document.
@@ -32,7 +32,10 @@
 #   arguments, to run it in surroundings of its own; it ends as the program
 #   did. NO_MEMCHECK declares no memory-checked run: for a run that ends in a
 #   way the checker cannot report on, by SIGKILL, or that breaks the heap on
-#   purpose.
+#   purpose. KEEP_STACKS leaves the crash stacks in the output (normalisation
+#   step 1 is skipped), for a run that is about the stack itself. ENV's
+#   variables are the program's: the command itself is found on the test's
+#   own PATH.
 #
 # Baseline format. Three sections (four with FILE), each opened by a marker
 # line that starts with "==== " and says how many lines follow:
@@ -62,8 +65,10 @@
 #      block from a line "--- stack at signal <name> ---" through the line
 #      "--- end of stack ---", is dropped whole; the stack that goes into
 #      a fatal error entry of the log instead shows as <Stack>#</Stack> in
-#      an XML log and as one line "    #" for its frame lines (four blanks
-#      before each, ending in "[0x...]") in a human-readable one;
+#      an XML log and as one line "    #" for its lines (four blanks before
+#      each: a frame "...[0x...]", "... at file:line", "...+0x...", "0x...",
+#      or a note "... repeated N times", "... deeper frames left out") in a
+#      human-readable one;
 #   2. REPLACE_TEXT_OF: every occurrence of the exact contents of <file>
 #      becomes <marker> (for texts too long for an argument or a regex);
 #   3. the absolute path of the source tree followed by "/" is dropped;
@@ -104,7 +109,7 @@ function(quort_program)
 endfunction()
 
 function(quort_program_test)
-  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED;NO_MEMCHECK"
+  cmake_parse_arguments(P "XML_STDOUT;XML_STDERR;STDOUT_TO_FULL_DEVICE;STDOUT_CLOSED;NO_MEMCHECK;KEEP_STACKS"
     "NAME;PROGRAM;BASELINE;FILE;TERMINAL" "ARGS;ENV;REPLACE;REPLACE_TEXT_OF;CHECK;BEFORE;LAUNCHER" ${ARGN})
   foreach(required NAME PROGRAM BASELINE)
     if(NOT P_${required})
@@ -163,6 +168,7 @@ function(quort_program_test)
         -DRUN_FILE=${P_FILE}
         -DTERMINAL=${P_TERMINAL}
         -DRUN_CHECK=${check}
+        -DKEEP_STACKS=${P_KEEP_STACKS}
         -P ${QUORT_RUN_PROGRAM_TEST}
       WORKING_DIRECTORY ${workdir})
     set_tests_properties(${variant}.${P_NAME} PROPERTIES TIMEOUT 60)

@@ -44,6 +44,13 @@ if(TERMINAL)
   set(command ${SCRIPT} -qefc "${line}" /dev/null)
 endif()
 if(ENV)
+  # The command is found on the test's own PATH, not on one the run sets.
+  list(GET command 0 first_word)
+  if(NOT IS_ABSOLUTE "${first_word}")
+    find_program(first_word_path ${first_word} REQUIRED)
+    list(REMOVE_AT command 0)
+    list(INSERT command 0 ${first_word_path})
+  endif()
   set(command ${CMAKE_COMMAND} -E env ${ENV} ${command})
 endif()
 
@@ -121,13 +128,20 @@ function(drop_crash_stacks var)
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The lines of a crash stack: a frame as the dynamic linker names it
+# ("module(name+0x1f)[0x...]"), or looked up ("name at file:line",
+# "name in module+0x1f", "module+0x1f", "0x..."), or a note on the frames.
+set(stack_line "([^\n]*(\\[0x[0-9a-f]+\\]| at [^\n]+:[0-9]+|\\+0x[0-9a-f]+)|0x[0-9a-f]+|\\.\\.\\. (repeated [0-9]+ times|deeper frames left out))")
+
 # Only what truly varies between runs and machines is normalised.
 function(normalise var)
-  drop_crash_stacks(${var})
   set(text "${${var}}")
-  # The stack that a fatal error entry of the log carries instead.
-  string(REGEX REPLACE "<Stack>[^<]*</Stack>" "<Stack>#</Stack>" text "${text}")
-  string(REGEX REPLACE "(\n    [^\n]*\\[0x[0-9a-f]+\\])+" "\n    #" text "${text}")
+  if(NOT KEEP_STACKS)
+    drop_crash_stacks(text)
+    # The stack that a fatal error entry of the log carries instead.
+    string(REGEX REPLACE "<Stack>[^<]*</Stack>" "<Stack>#</Stack>" text "${text}")
+    string(REGEX REPLACE "(\n    ${stack_line})+" "\n    #" text "${text}")
+  endif()
   set(pairs ${REPLACE_TEXT_OF})
   list(LENGTH pairs count)
   while(count GREATER 1)

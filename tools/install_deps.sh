@@ -11,8 +11,10 @@ command -v xmllint >/dev/null || need+=(libxml2-utils)
 command -v valgrind >/dev/null || need+=(valgrind)
 command -v clang++ >/dev/null || need+=(clang)
 command -v clang-format >/dev/null || need+=(clang-format)
-# The sanitizers name the frames of a stack through it.
+# The sanitizers name the frames of a stack through it, and so does the
+# library's crash stack, with addr2line as the other choice.
 command -v llvm-symbolizer >/dev/null || need+=(llvm)
+command -v addr2line >/dev/null || need+=(binutils)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v script >/dev/null || need+=(bsdutils)
 # A Meson project and a Bazel workspace build against the library.

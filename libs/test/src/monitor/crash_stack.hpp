@@ -18,12 +18,31 @@ void prepare_crash_stack();
 void set_crash_stack_into_log(bool into_log);
 bool crash_stack_into_log();
 
-// In a signal handler, once prepared: the calling thread's stack, innermost
-// call first, goes where set above. To standard error it is written between
-// the line "--- stack at signal <name> ---" and the line
+// In a signal handler that ends the run, once prepared: the calling
+// thread's stack, innermost call first, goes where set above, in the plain
+// form, each frame as the dynamic linker names it. To standard error it is
+// written between the line "--- stack at signal <name> ---" and the line
 // "--- end of stack ---"; for the log it is kept, one frame a line, until
 // the log takes it.
 void take_crash_stack(int sig);
+
+// In a signal handler the monitor recovers from, once prepared: keeps the
+// calling thread's stack at signal sig for write_taken_crash_stack, from
+// the interrupted instruction pc (null when unknown: from the walk's start)
+// to the frame of the call that returns to call_site, which is left out
+// with every frame below it (null: to the walk's end).
+void take_crash_frames(int sig, void const* pc, void const* call_site);
+
+// True while frames taken above wait to be written.
+bool crash_frames_taken();
+
+// Outside any handler, once the monitor has recovered: the frames taken
+// above go where set, as take_crash_stack writes them, and are forgotten.
+// named: the frames of the program's own code, each with its function,
+// demangled, and its source line when a symbolizer on PATH knows it, else
+// its module and offset, repeats folded (see stack_text); otherwise the
+// plain form, which allocates nothing.
+void write_taken_crash_stack(bool named);
 
 // The stack kept for the log, empty when none; and its release once logged.
 unit_test::const_string kept_crash_stack();

@@ -1,5 +1,6 @@
 #include <quort/test/execution_monitor.hpp>
 
+#include "monitor/crash_stack.hpp"
 #include "monitor/signal_handler.hpp"
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <typeinfo>
 #include <utility>
 
+#include <pthread.h>
 #include <setjmp.h>
+#include <signal.h>
 
 namespace quort {
 
@@ -90,11 +93,39 @@ int translate_exceptions(Call const& call)
     }
 }
 
+// The stack that the handler took, named and written now that the monitor
+// has recovered and the failure is in hand. Naming it allocates, and runs
+// the symbolizer: a fault meanwhile (the heap the case broke, say) is caught
+// here and the plain form written instead; an outer time limit waits until
+// the stack is out.
+void write_taken_crash_stack()
+{
+    if (!detail::crash_frames_taken())
+        return;
+    sigset_t alarm_only;
+    sigset_t before;
+    sigemptyset(&alarm_only);
+    sigaddset(&alarm_only, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm_only, &before);
+    {
+        detail::signal_handler const guard(true, 0, false, nullptr);
+        if (sigsetjmp(detail::signal_handler::jump_buffer(), 1) == 0) {
+            detail::write_taken_crash_stack(true);
+        } else {
+            detail::signal_handler::signal_handled();
+            detail::write_taken_crash_stack(false);
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 } // namespace
 
 int execution_monitor::catch_signals(unit_test::callback0<int> const& callback, bool catch_system_errors, int timeout)
 {
-    detail::signal_handler local_signal_handler(catch_system_errors, timeout, m_write_crash_stack);
+    // The stack of a caught signal ends above the frame this returns to.
+    detail::signal_handler local_signal_handler(catch_system_errors, timeout, m_write_crash_stack,
+                                                __builtin_return_address(0));
 
     // A caught signal leaves the callback by a long jump back to here, not by
     // unwinding: the destructors of the frames it leaves do not run, and
@@ -118,6 +149,7 @@ bool execution_monitor::execute_reporting_signals(unit_test::callback0<int> cons
     detail::unix_signal_exception const caught = detail::signal_failure(sig);
     failure = execution_exception(caught.code, caught.message);
     detail::signal_handler::signal_handled();
+    write_taken_crash_stack();
     return false;
 }
 
@@ -129,6 +161,7 @@ int execution_monitor::execute(unit_test::callback0<int> const& callback, bool c
         return result;
     detail::unix_signal_exception const caught = detail::signal_failure(sig);
     detail::signal_handler::signal_handled();
+    write_taken_crash_stack();
     throw execution_exception(caught.code, caught.message);
 }
 

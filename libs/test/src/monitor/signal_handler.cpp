@@ -43,6 +43,24 @@ void find_own_code()
 #endif
 }
 
+// The instruction a signal interrupted; 0 where it cannot be told.
+std::uintptr_t interrupted_instruction(void* context)
+{
+#ifdef QUORT_KNOWS_INTERRUPTED_CODE
+    if (!context)
+        return 0;
+    mcontext_t const& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(machine.gregs[REG_RIP]);
+#else
+    return static_cast<std::uintptr_t>(machine.pc);
+#endif
+#else
+    static_cast<void>(context);
+    return 0;
+#endif
+}
+
 // A time-out may leave the case by a jump only from the program's own code,
 // and not from the library's reporting there: everywhere else (the C and
 // C++ libraries, the allocator among them) a lock may be held or a
@@ -51,20 +69,10 @@ bool at_safe_point(void* context)
 {
     if (take_declared_safe_point() && !in_library_reporting())
         return true;
-#ifdef QUORT_KNOWS_INTERRUPTED_CODE
-    if (!context || in_library_reporting())
+    if (in_library_reporting())
         return false;
-    mcontext_t const& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
-#if defined(__x86_64__)
-    std::uintptr_t const pc = static_cast<std::uintptr_t>(machine.gregs[REG_RIP]);
-#else
-    std::uintptr_t const pc = static_cast<std::uintptr_t>(machine.pc);
-#endif
-    return pc >= s_own_code_begin && pc < s_own_code_end;
-#else
-    static_cast<void>(context);
-    return false;
-#endif
+    std::uintptr_t const pc = interrupted_instruction(context);
+    return pc != 0 && pc >= s_own_code_begin && pc < s_own_code_end;
 }
 
 char const* description_of(int sig)
@@ -155,8 +163,9 @@ void signal_handler::prepare_action(struct sigaction& action, bool on_alternate_
     sigemptyset(&action.sa_mask);
 }
 
-signal_handler::signal_handler(bool catch_system_errors, int timeout, bool write_crash_stack)
-    : m_prev_handler(s_active_handler),
+signal_handler::signal_handler(bool catch_system_errors, int timeout, bool write_crash_stack, void const* call_site)
+    : m_call_site(call_site),
+      m_prev_handler(s_active_handler),
       m_catch_fatal_signals(catch_system_errors),
       m_timeout_armed(timeout > 0),
       m_write_crash_stack(write_crash_stack),
@@ -264,7 +273,7 @@ void signal_handler::jump_to_active_handler(int sig, siginfo_t*, void* context)
 
     s_handling.store(true);
     if (!alarm && active->m_write_crash_stack)
-        take_crash_stack(sig);
+        take_crash_frames(sig, reinterpret_cast<void const*>(interrupted_instruction(context)), active->m_call_site);
     siglongjmp(active->m_jump_buffer, sig);
 }
 

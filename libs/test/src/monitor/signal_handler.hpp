@@ -79,9 +79,10 @@ private:
 // left as they are.
 class signal_handler {
 public:
-    // write_crash_stack: a caught fatal signal first writes the stack of the
-    // thread it hit to standard error.
-    signal_handler(bool catch_system_errors, int timeout, bool write_crash_stack);
+    // write_crash_stack: a caught fatal signal first takes the stack of the
+    // thread it hit (take_crash_frames), down to the frame that returns to
+    // call_site, the monitored call's.
+    signal_handler(bool catch_system_errors, int timeout, bool write_crash_stack, void const* call_site);
     ~signal_handler();
 
     signal_handler(signal_handler const&) = delete;
@@ -101,6 +102,7 @@ private:
     static bool fatal_signals_caught();
     static void prepare_action(struct sigaction& action, bool on_alternate_stack);
 
+    void const* m_call_site;
     struct sigaction m_action;
     struct sigaction m_prev_fatal_actions[fatal_signal_count];
     struct sigaction m_prev_alarm_action;

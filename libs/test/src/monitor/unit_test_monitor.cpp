@@ -26,6 +26,18 @@ using teardown_list = std::vector<std::unique_ptr<ut_detail::deferred_teardown>>
 // a case run from inside another needs no restoring.
 callback0<ut_detail::unused> const* current_body = nullptr;
 
+// What the running body built to be torn down after it, in the order built;
+// null while no body runs.
+teardown_list* s_teardowns = nullptr;
+ut_detail::deferred_teardown* s_tearing_down = nullptr;
+
+} // namespace
+
+namespace ut_detail {
+
+// The wrappers have names a crash stack can see, even without the debugging
+// information, so that it leaves their frames out as the library's.
+
 // Turns the current body, which returns nothing, into the int-returning
 // callback that the execution monitor runs. One callback over it serves every
 // test case, so running a case allocates nothing.
@@ -41,11 +53,6 @@ struct zero_return_wrapper {
     }
 };
 
-// What the running body built to be torn down after it, in the order built;
-// null while no body runs.
-teardown_list* s_teardowns = nullptr;
-ut_detail::deferred_teardown* s_tearing_down = nullptr;
-
 struct teardown_wrapper {
     int operator()() const
     {
@@ -56,6 +63,10 @@ struct teardown_wrapper {
         return 0;
     }
 };
+
+} // namespace ut_detail
+
+namespace {
 
 monitor_result result_for(execution_exception::error_code code)
 {
@@ -98,8 +109,8 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
     if (!tc.test_func())
         return report(execution_exception(execution_exception::ec_error, "test case has no body"));
 
-    static callback0<int> const run_current_body{zero_return_wrapper()};
-    static callback0<int> const run_teardown{teardown_wrapper()};
+    static callback0<int> const run_current_body{ut_detail::zero_return_wrapper()};
+    static callback0<int> const run_teardown{ut_detail::teardown_wrapper()};
 
     // A fatal signal leaves the body by a long jump, which runs no
     // destructor; what the body built lives in this frame, above the jump's
