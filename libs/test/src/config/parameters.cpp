@@ -144,8 +144,9 @@ struct word_value {
 };
 
 // The value a word of the table names: in any letter case, or exactly for
-// yes and no, the colour's words and the listing's. Any other word gives the fallback and,
-// unless it is empty, a warning that names the words of the table.
+// yes and no, the colour's words and the listing's. Any other word gives
+// the fallback and, unless it is empty, a warning that names the words of
+// the table.
 template <typename Value, std::size_t N>
 Value read_word(parameter_text const& text, word_value<Value> const (&table)[N], bool any_case, Value fallback,
                 char const* fallback_word)
