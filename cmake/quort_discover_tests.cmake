@@ -11,19 +11,21 @@
 #                      [DISCOVERY_MODE POST_BUILD|PRE_TEST])
 #
 # Gives CTest one test per test case of a Quort.Test program. The program
-# lists its cases (--list_tests, with the EXTRA_ARGS) and CTest then has a
-# test named <prefix><path><suffix> per case, which runs the program with
+# lists its cases (--list_tests=json, with the EXTRA_ARGS) and CTest then has
+# a test named <prefix><path><suffix> per case, which runs the program with
 # --filter=<path> and the EXTRA_ARGS, in WORKING_DIRECTORY (default: the
 # current binary directory). A disabled case gets the DISABLED property, the
-# case's labels and LABELS become the test's LABELS, and a case's time limit
+# case's labels and LABELS become the test's LABELS, a case's time limit
 # becomes the test's TIMEOUT with a margin, so that the program's own
-# time-out report comes first. PROPERTIES are set on every test. With
-# JUNIT_OUTPUT_DIR (relative to the current binary directory), each test
-# writes its JUnit file there, named after the test with every character
-# but letters, digits and ._+- as _. TEST_LIST names the variable that holds
-# the tests' names in CTest (default: <target>_TESTS), for a test include
-# file of the project's own that comes after. The listing may take
-# DISCOVERY_TIMEOUT seconds (default 10).
+# time-out report comes first, and the file and line where the case was
+# registered, when the program knows them, become its DEF_SOURCE_LINE,
+# file:line, with which IDEs open a test's source. PROPERTIES are set on
+# every test. With JUNIT_OUTPUT_DIR (relative to the current binary
+# directory), each test writes its JUnit file there, named after the test
+# with every character but letters, digits and ._+- as _. TEST_LIST names
+# the variable that holds the tests' names in CTest (default:
+# <target>_TESTS), for a test include file of the project's own that comes
+# after. The listing may take DISCOVERY_TIMEOUT seconds (default 10).
 #
 # POST_BUILD, the default unless CMAKE_QUORT_DISCOVER_TESTS_DISCOVERY_MODE
 # says otherwise, lists the cases after every build of the target; PRE_TEST
@@ -208,7 +210,7 @@ foreach(var QUORT_TEST_FILTER QUORT_TEST_LIST_TESTS TESTBRIDGE_TEST_ONLY TEST_TO
 endforeach()
 
 file(REMOVE "${TESTS_FILE}")
-execute_process(COMMAND ${EMULATOR} "${TEST_EXECUTABLE}" --list_tests ${EXTRA_ARGS}
+execute_process(COMMAND ${EMULATOR} "${TEST_EXECUTABLE}" --list_tests=json ${EXTRA_ARGS}
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
   TIMEOUT ${DISCOVERY_TIMEOUT}
   RESULT_VARIABLE code
@@ -252,17 +254,45 @@ foreach(label IN LISTS LABELS)
   list(APPEND option_labels "${label}")
 endforeach()
 
-# The listing becomes a list of its lines, which keeps the time linear in the
-# number of cases; so that a semicolon, a bracket or a backslash of a path or
-# a label does not split or join elements, those characters (and the @ that
-# marks them) are encoded first, and each text decoded as it is taken.
+# The JSON listing writes a case per line; it becomes a list of its lines,
+# which keeps the time linear in the number of cases. So that a semicolon, a
+# bracket or a backslash of a path or a label does not split or join
+# elements, those characters (and the @ that marks them) are encoded first.
+# Then an escaped backslash becomes @B and an escaped quote @q, which leaves
+# a quote only where a string starts or ends: a line is read by one regular
+# expression, and each string decoded as it is taken.
 string(REPLACE "@" "@a" listing "${listing}")
 string(REPLACE "\\" "@b" listing "${listing}")
 string(REPLACE ";" "@s" listing "${listing}")
 string(REPLACE "[" "@o" listing "${listing}")
 string(REPLACE "]" "@c" listing "${listing}")
+string(REPLACE "@b@b" "@B" listing "${listing}")
+string(REPLACE "@b\"" "@q" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
+set(string_pattern "\"[^\"]*\"")
+set(case_pattern "^{\"path\": \"([^\"]*)\", \"suite\": ${string_pattern}, \"name\": ${string_pattern}, ")
+string(APPEND case_pattern "\"file\": (null|${string_pattern}), \"line\": (null|[0-9]+), \"labels\": @o(.*)@c, ")
+string(APPEND case_pattern "\"timeout\": (null|[0-9]+), \"disabled\": (true|false)},?$")
+string(ASCII 8 backspace)
+string(ASCII 12 form_feed)
+# The escapes the listing writes besides \\ and \": \b, \f, \n, \r, \t,
+# and \u00hh for the byte hh; a NUL, which CMake cannot hold, stays \u0000.
 macro(_quort_decode var)
+  if(${var} MATCHES "@b")
+    string(REPLACE "@bu0000" "@Bu0000" ${var} "${${var}}")
+    string(REPLACE "@bb" "${backspace}" ${var} "${${var}}")
+    string(REPLACE "@bf" "${form_feed}" ${var} "${${var}}")
+    string(REPLACE "@bn" "\n" ${var} "${${var}}")
+    string(REPLACE "@br" "\r" ${var} "${${var}}")
+    string(REPLACE "@bt" "\t" ${var} "${${var}}")
+    while(${var} MATCHES "@bu00([0-9a-f][0-9a-f])")
+      math(EXPR _quort_code "0x${CMAKE_MATCH_1}")
+      string(ASCII ${_quort_code} _quort_byte)
+      string(REPLACE "@bu00${CMAKE_MATCH_1}" "${_quort_byte}" ${var} "${${var}}")
+    endwhile()
+  endif()
+  string(REPLACE "@q" "\"" ${var} "${${var}}")
+  string(REPLACE "@B" "@b" ${var} "${${var}}")
   string(REPLACE "@c" "]" ${var} "${${var}}")
   string(REPLACE "@o" "[" ${var} "${${var}}")
   string(REPLACE "@s" ";" ${var} "${${var}}")
@@ -278,42 +308,44 @@ set(block "")
 set(block_names "")
 set(block_size 0)
 foreach(line IN LISTS lines)
-  if(line STREQUAL "")
+  if(NOT line MATCHES "^{\"path\": ")
     continue()
   endif()
-
-  # The path, then a tab and the attributes: "disabled" first, "label:NAME"
-  # for each label and "timeout:N" last. A label may hold blanks, so a label
-  # runs up to the next " label:" or the time limit.
-  string(FIND "${line}" "\t" tab)
-  set(attributes "")
-  set(path "${line}")
-  if(NOT tab EQUAL -1)
-    string(SUBSTRING "${line}" 0 ${tab} path)
-    math(EXPR after "${tab} + 1")
-    string(SUBSTRING "${line}" ${after} -1 attributes)
+  if(NOT line MATCHES "${case_pattern}")
+    _quort_decode(line)
+    message(FATAL_ERROR "Cannot read this line of the listing of ${TEST_EXECUTABLE}:\n${line}")
   endif()
+  set(path "${CMAKE_MATCH_1}")
+  set(source_file "${CMAKE_MATCH_2}")
+  set(source_line "${CMAKE_MATCH_3}")
+  set(case_labels "${CMAKE_MATCH_4}")
+  set(timeout "${CMAKE_MATCH_5}")
+  set(disabled "${CMAKE_MATCH_6}")
   _quort_decode(path)
 
-  set(disabled FALSE)
-  if(attributes MATCHES "^disabled( |$)(.*)$")
-    set(disabled TRUE)
-    set(attributes "${CMAKE_MATCH_2}")
-  endif()
-  set(timeout "")
-  if(attributes MATCHES "^(.* )?timeout:([0-9]+)$")
+  if(timeout STREQUAL "null")
+    set(timeout "")
+  else()
     # The margin lets the program report its own time-out first.
-    math(EXPR timeout "${CMAKE_MATCH_2} + 10")
-    string(REGEX REPLACE " ?timeout:[0-9]+$" "" attributes "${attributes}")
+    math(EXPR timeout "${timeout} + 10")
   endif()
   set(labels "${option_labels}")
-  if(attributes MATCHES "^label:(.*)$")
-    string(REPLACE " label:" ";" case_labels "${CMAKE_MATCH_1}")
+  if(NOT case_labels STREQUAL "")
+    # "a", "b": no string holds a quote any more.
+    string(REGEX REPLACE "^\"(.*)\"$" "\\1" case_labels "${case_labels}")
+    string(REPLACE "\", \"" ";" case_labels "${case_labels}")
     foreach(label IN LISTS case_labels)
       _quort_decode(label)
       string(REPLACE ";" "\\;" label "${label}")
       list(APPEND labels "${label}")
     endforeach()
+  endif()
+  # Where the case was registered, file:line, when the listing knows it.
+  set(source "")
+  if(NOT source_file STREQUAL "null" AND NOT source_line STREQUAL "null")
+    string(REGEX REPLACE "^\"(.*)\"$" "\\1" source_file "${source_file}")
+    _quort_decode(source_file)
+    set(source "${source_file}:${source_line}")
   endif()
 
   set(name "${TEST_PREFIX}${path}${TEST_SUFFIX}")
@@ -338,6 +370,10 @@ foreach(line IN LISTS lines)
     "set_tests_properties(${q_name} PROPERTIES${common_properties}")
   if(disabled)
     string(APPEND block " DISABLED TRUE")
+  endif()
+  if(NOT source STREQUAL "")
+    _quort_quote(q_source source)
+    string(APPEND block " DEF_SOURCE_LINE ${q_source}")
   endif()
   if(NOT labels STREQUAL "")
     _quort_quote(q_labels labels)

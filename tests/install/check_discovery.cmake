@@ -1,6 +1,7 @@
 # A project outside the tree that finds the installed package and hands its
 # cases to CTest with quort_discover_tests: ctest there must see one test per
-# case, with its labels, properties and time limit, pass exactly the cases
+# case, with its labels, properties, time limit and place in the source
+# (DEF_SOURCE_LINE, file:line, for a registered case), pass exactly the cases
 # that pass, and see a case added to the program after the next build.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
@@ -22,6 +23,16 @@ set(expected_5 cases.switched_off)
 set(expected_added cases.added)
 
 read_tests(${build} 6)
+# CTest's JSON leaves DEF_SOURCE_LINE out, so the tests are read as CTest
+# reads them, by commands of this script's own that keep the property of
+# each test.
+function(add_test)
+endfunction()
+function(set_tests_properties name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DEF_SOURCE_LINE" "")
+  set_property(GLOBAL PROPERTY "DEF_SOURCE_LINE of ${name}" "${arg_DEF_SOURCE_LINE}")
+endfunction()
+include(${build}/CTestTestfile.cmake)
 foreach(i RANGE 5)
   string(JSON name GET "${json}" tests ${i} name)
   if(NOT name STREQUAL expected_${i})
@@ -38,21 +49,28 @@ foreach(i RANGE 5)
   test_property(environment ${i} ENVIRONMENT)
   test_property(timeout ${i} TIMEOUT)
   test_property(disabled ${i} DISABLED)
+  get_property(source_line GLOBAL PROPERTY "DEF_SOURCE_LINE of ${name}")
   set(expected_labels consumer)
   set(expected_timeout "")
   set(expected_disabled "")
+  # The cases built by their constructor have no place; the registered ones
+  # that of their macro.
+  set(expected_source "")
   if(i EQUAL 2)
     set(expected_timeout 15.0)
   elseif(i EQUAL 4)
     # CTest keeps the labels sorted.
     set(expected_labels consumer,db,fast)
+    set(expected_source ${source}/cases.cpp:42)
   elseif(i EQUAL 5)
     set(expected_disabled ON)
+    set(expected_source ${source}/cases.cpp:44)
   endif()
   if(NOT labels STREQUAL expected_labels OR NOT environment STREQUAL "QUORT_DISCOVERY=1"
-     OR NOT timeout STREQUAL expected_timeout OR NOT disabled STREQUAL expected_disabled)
+     OR NOT timeout STREQUAL expected_timeout OR NOT disabled STREQUAL expected_disabled
+     OR NOT source_line STREQUAL expected_source)
     message(FATAL_ERROR "test [${name}] has the labels [${labels}], the environment [${environment}], "
-      "the time limit [${timeout}] and DISABLED [${disabled}]")
+      "the time limit [${timeout}], DISABLED [${disabled}] and DEF_SOURCE_LINE [${source_line}]")
   endif()
 endforeach()
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -51,7 +53,7 @@ QUORT_AUTO_TEST_CASE(last) {}
 namespace {
 
 // One line per unit, indented by depth, with every setting that is not its
-// default.
+// default and the place of its registration, "here" for this file.
 class tree_printer : public ut::test_tree_visitor {
 public:
     void visit(ut::test_case const& tc) override { line(tc); }
@@ -79,6 +81,9 @@ private:
             text << " expected_failures=" << tu.expected_failures;
         if (tu.disabled)
             text << " disabled";
+        if (tu.source_file)
+            text << " at " << (std::strcmp(tu.source_file, __FILE__) == 0 ? "here" : tu.source_file) << ':'
+                 << tu.source_line;
         text << '\n';
     }
 
@@ -99,19 +104,38 @@ TEST(auto_registry, registered_units_join_after_the_master_suites_own_units)
 
     tree_printer printer;
     ut::traverse_test_tree(*master, printer);
-    EXPECT_EQ(printer.text.str(), "suite master expected_failures=3\n"
-                                  "  case no_body\n"
-                                  "  case first\n"
-                                  "  suite outer timeout=7 label=slow expected_failures=3\n"
-                                  "    case inherits timeout=7 label=slow\n"
-                                  "    case own timeout=3 label=fast label=db expected_failures=2\n"
-                                  "    suite inner timeout=7 label=slow expected_failures=1 disabled\n"
-                                  "      case switched_off timeout=7 label=slow expected_failures=1 disabled\n"
-                                  "    case reopened timeout=7 label=slow\n"
-                                  "  suite in_named_namespace\n"
-                                  "    case inside\n"
-                                  "  suite in_unnamed_namespace label=fixture\n"
-                                  "    case inside label=fixture\n"
-                                  "    case close label=fixture\n"
-                                  "  case last\n");
+    EXPECT_EQ(printer.text.str(),
+              "suite master expected_failures=3\n"
+              "  case no_body at here:100\n"
+              "  case first at here:20\n"
+              "  suite outer timeout=7 label=slow expected_failures=3 at here:22\n"
+              "    case inherits timeout=7 label=slow at here:23\n"
+              "    case own timeout=3 label=fast label=db expected_failures=2 at here:24\n"
+              "    suite inner timeout=7 label=slow expected_failures=1 disabled at here:25\n"
+              "      case switched_off timeout=7 label=slow expected_failures=1 disabled at here:26\n"
+              "    case reopened timeout=7 label=slow at here:31\n"
+              "  suite in_named_namespace at here:35\n"
+              "    case inside at here:36\n"
+              "  suite in_unnamed_namespace label=fixture at here:44\n"
+              "    case inside label=fixture at here:45\n"
+              "    case close label=fixture at here:47\n"
+              "  case last at here:51\n");
+}
+
+TEST(make_test_case, has_the_place_of_its_call_and_a_constructed_case_none)
+{
+    ut::callback0<ut::ut_detail::unused> const body(&no_body);
+    std::uint32_t const line = __LINE__ + 1;
+    ut::test_case const* const made = ut::ut_detail::make_test_case(body, "&no_body");
+    EXPECT_EQ(made->name, "no_body");
+    EXPECT_STREQ(made->source_file, __FILE__);
+    EXPECT_EQ(made->source_line, line);
+
+    ut::test_case const* const placed = ut::ut_detail::make_test_case(body, "placed", "elsewhere.cpp", 12);
+    EXPECT_STREQ(placed->source_file, "elsewhere.cpp");
+    EXPECT_EQ(placed->source_line, 12u);
+
+    ut::test_case const* const built = new ut::test_case("built", body);
+    EXPECT_EQ(built->source_file, nullptr);
+    EXPECT_EQ(built->source_line, 0u);
 }

@@ -123,7 +123,7 @@ data_case_generator<Case, N, MakeData> make_data_generator(MakeData make)
         ::quort::unit_test::ut_detail::make_data_generator<struct name, QUORT_PP_COUNT_(__VA_ARGS__)>(                 \
             []() -> decltype(auto) { return (DATA); });                                                                \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_data_registrar_, name)(   \
-        #name, "data test case", QUORT_PP_CAT_(quort_data_generator_, name), __FILE__);                                \
+        #name, "data test case", QUORT_PP_CAT_(quort_data_generator_, name), __FILE__, __LINE__);                      \
     template <QUORT_PP_ENUM_(QUORT_DATA_TYPE_PARAM_, __VA_ARGS__)>                                                     \
     void name::quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__))
 

@@ -17,7 +17,8 @@
 // refer to it in ways that pass over functions of that name, so a case may
 // be named like one (POSIX's close, say). A case's class derives from its fixture; each run of
 // the case builds a fresh fixture before the body and destroys it after,
-// inside the monitored call.
+// inside the monitored call. Each unit knows the file and line of its macro
+// (test_unit::source_file and source_line), which --list_tests=json lists.
 #include <quort/test/callback.hpp>
 #include <quort/test/decorator.hpp>
 #include <quort/test/detail/auto_registrar.hpp>
@@ -45,7 +46,7 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
     };                                                                                                                 \
     }                                                                                                                  \
     static ::quort::unit_test::ut_detail::auto_case_registrar const QUORT_REG_CAT_(quort_case_registrar_, name)(       \
-        #name, ::quort::unit_test::ut_detail::case_body<struct name>(), {__VA_ARGS__}, __FILE__);                      \
+        #name, ::quort::unit_test::ut_detail::case_body<struct name>(), {__VA_ARGS__}, __FILE__, __LINE__);            \
     void name::quort_test_body()
 
 #define QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_(macro, name, F)                                                    \
@@ -62,7 +63,7 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 #define QUORT_REG_AUTO_TEST_SUITE_I_(name, ...)                                                                        \
     namespace name {                                                                                                   \
     static ::quort::unit_test::ut_detail::auto_suite_opener const                                                      \
-        QUORT_REG_CAT_(quort_suite_opener_, __LINE__)(#name, {__VA_ARGS__}, __FILE__);
+        QUORT_REG_CAT_(quort_suite_opener_, __LINE__)(#name, {__VA_ARGS__}, __FILE__, __LINE__);
 
 #define QUORT_REG_FIXTURE_TEST_SUITE_I_(name, F, ...)                                                                  \
     QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_("QUORT_FIXTURE_TEST_SUITE", name, F);                                  \
@@ -100,11 +101,12 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 
 // Helpers for trees built by hand in init_unit_test_suite:
 // QUORT_TEST_CASE(function) is a new test case named after the function as
-// written (QUORT_TEST_CASE(&parse_config) is named "parse_config");
+// written (QUORT_TEST_CASE(&parse_config) is named "parse_config"), at the
+// place of the macro;
 // QUORT_TEST_SUITE(name) is a new suite with that name.
 #define QUORT_TEST_CASE(function)                                                                                      \
     ::quort::unit_test::ut_detail::make_test_case(                                                                     \
-        ::quort::unit_test::callback0<::quort::unit_test::ut_detail::unused>(function), #function)
+        ::quort::unit_test::callback0<::quort::unit_test::ut_detail::unused>(function), #function, __FILE__, __LINE__)
 #define QUORT_TEST_SUITE(name) (new ::quort::unit_test::test_suite(name))
 
 #endif

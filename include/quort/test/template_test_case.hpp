@@ -94,7 +94,7 @@ private:
     static ::quort::unit_test::ut_detail::typed_case_generator<name, __VA_ARGS__> const QUORT_PP_CAT_(                 \
         quort_typed_generator_, name)(NAMES);                                                                          \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_typed_registrar_, name)(  \
-        #name, "template test case", QUORT_PP_CAT_(quort_typed_generator_, name), __FILE__);                           \
+        #name, "template test case", QUORT_PP_CAT_(quort_typed_generator_, name), __FILE__, __LINE__);                 \
     template <typename TYPE_NAME>                                                                                      \
     void name<TYPE_NAME>::quort_test_body()
 

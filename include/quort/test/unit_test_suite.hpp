@@ -5,6 +5,7 @@
 #include <quort/test/callback.hpp>
 #include <quort/test/fwd_decl.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ public:
     // not run unless the filter names it; everything in a disabled suite is
     // disabled too.
     bool disabled;
+    // Where the unit was registered: the file as __FILE__ gives it, which
+    // must live as long as the program, and the line. Null and 0 where that
+    // is not known, as for a unit built by its constructor; a registering
+    // macro or make_test_case sets them.
+    char const* source_file;
+    std::uint32_t source_line;
 
 private:
     std::vector<unit_id> m_dependency_ids;

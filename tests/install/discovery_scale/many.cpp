@@ -1,5 +1,6 @@
 // A program of 20,000 test cases, 200 suites of 100, built at start-up:
-// every seventh case has a time limit, every tenth a label with a blank.
+// every seventh case has a time limit, every tenth a label with a blank, and
+// each the place where it was made, which the discovery reads too.
 #include <quort/test/unit_test.hpp>
 
 #include <string>
@@ -17,7 +18,8 @@ ut::test_suite* init_unit_test_suite(int, char*[])
         ut::test_suite* suite = new ut::test_suite(("suite_" + std::to_string(s)).c_str());
         for (int c = 0; c < 100; ++c) {
             std::string const name = "case_" + std::to_string(c);
-            ut::test_case* tc = new ut::test_case(name.c_str(), ut::callback0<ut::ut_detail::unused>(&passes));
+            ut::test_case* tc =
+                ut::ut_detail::make_test_case(ut::callback0<ut::ut_detail::unused>(&passes), name.c_str());
             if (c % 10 == 0)
                 tc->labels.push_back("slow lane");
             suite->add(tc, 0, c % 7 == 0 ? 30 : 0);

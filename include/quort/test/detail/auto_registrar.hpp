@@ -20,18 +20,20 @@ namespace ut_detail {
 // initialised: within a file in declaration order, and a suite opened again
 // with the same name under the same parent, in any file, is that one suite.
 // Each registrar takes the file it is in as __FILE__ gives it, so that the
-// decorators of QUORT_DECORATE go to the next unit of the same file.
+// decorators of QUORT_DECORATE go to the next unit of the same file, and the
+// line of its macro: the place the unit reports as its own.
 class auto_case_registrar {
 public:
     auto_case_registrar(const_string name, callback0<unused> const& body, std::initializer_list<decorator> decorators,
-                        char const* file);
+                        char const* file, std::uint32_t line);
 };
 
 // Opens a suite; the cases and suites registered until its closer belong to
-// it.
+// it. A suite opened in several places has the place of its first.
 class auto_suite_opener {
 public:
-    auto_suite_opener(const_string name, std::initializer_list<decorator> decorators, char const* file);
+    auto_suite_opener(const_string name, std::initializer_list<decorator> decorators, char const* file,
+                      std::uint32_t line);
 };
 
 class auto_suite_closer {
@@ -77,16 +79,28 @@ protected:
 };
 
 // A suite of the cases the generator makes, each with the decorators given
-// to the unit; kind names such a unit in setup errors ("data test case").
-// The generator must live as long as the program.
+// to the unit and the place of its macro; kind names such a unit in setup
+// errors ("data test case"). The generator must live as long as the program.
 class auto_generated_registrar {
 public:
-    auto_generated_registrar(const_string name, char const* kind, case_generator const& generator, char const* file);
+    auto_generated_registrar(const_string name, char const* kind, case_generator const& generator, char const* file,
+                             std::uint32_t line);
 };
 
+// The place of the call, where the compiler tells it to a default argument.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUORT_CALLER_FILE_ __builtin_FILE()
+#define QUORT_CALLER_LINE_ static_cast<std::uint32_t>(__builtin_LINE())
+#else
+#define QUORT_CALLER_FILE_ nullptr
+#define QUORT_CALLER_LINE_ 0u
+#endif
+
 // A new test case named after the function as written, with one leading '&'
-// dropped.
-test_case* make_test_case(callback0<unused> const& body, const_string function_text);
+// dropped, at the place given: by default the place of the call, where
+// known. The file must live as long as the program, as __FILE__ does.
+test_case* make_test_case(callback0<unused> const& body, const_string function_text,
+                          char const* file = QUORT_CALLER_FILE_, std::uint32_t line = QUORT_CALLER_LINE_);
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -44,8 +44,9 @@ are exact.
       matches a path (suite/case; in a name, \ before / , * ? ! @ \), * any
       run of characters, ? one character; a suite selects all it holds;
       @NAME selects a label; ! first excludes; default: every test case
-  --list_tests                 QUORT_TEST_LIST_TESTS=yes
-      lists the test cases of the run, one per line, and runs none;
+  --list_tests[=json]          QUORT_TEST_LIST_TESTS=yes|json
+      lists the test cases of the run, one per line, and runs none; json
+      lists them as one JSON document, with the file and line of each;
       default: off
   --run_test=NAME              QUORT_TESTS_TO_RUN
       a name, available to test code; default: empty

@@ -12,6 +12,8 @@ namespace ut_detail {
 
 // "--version" was given: print the version instead of running.
 bool show_version();
+// "--list_tests=json" was given: the listing is a JSON document.
+bool list_tests_as_json();
 // For each value it read as the parameter's default because the value is
 // no word the parameter takes, in the order read:
 //   "verbose" is not a value of --log_level (all, ...); using error

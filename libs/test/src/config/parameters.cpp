@@ -61,6 +61,7 @@ long s_detect_mem_leaks;
 unsigned int s_random_seed;
 const_string s_test_filter;
 bool s_list_tests;
+bool s_list_tests_as_json;
 bool s_show_help;
 bool s_show_version;
 const_string s_total_shards;
@@ -143,8 +144,9 @@ struct word_value {
 };
 
 // The value a word of the table names: in any letter case, or exactly for
-// yes and no and the colour's words. Any other word gives the fallback and,
-// unless it is empty, a warning that names the words of the table.
+// yes and no, the colour's words and the listing's. Any other word gives
+// the fallback and, unless it is empty, a warning that names the words of
+// the table.
 template <typename Value, std::size_t N>
 Value read_word(parameter_text const& text, word_value<Value> const (&table)[N], bool any_case, Value fallback,
                 char const* fallback_word)
@@ -166,6 +168,9 @@ Value read_word(parameter_text const& text, word_value<Value> const (&table)[N],
 }
 
 word_value<bool> const yes_no[] = {{"yes", true}, {"no", false}};
+
+enum class listing { none, plain, json };
+word_value<listing> const listings[] = {{"yes", listing::plain}, {"no", listing::none}, {"json", listing::json}};
 
 // A seed that cannot be used stops init where it is read, naming the
 // parameter it came from, for main to report.
@@ -262,8 +267,11 @@ void init(int* argc, char** argv)
     // Bazel's --test_filter, when nothing else gives one.
     else if (filter.value.is_empty())
         s_test_filter = const_string(std::getenv(BAZEL_TEST_FILTER));
-    s_list_tests =
-        consume_switch("--list_tests", argc, argv) || read_word(read(LIST_TESTS), yes_no, false, false, "no");
+    listing const listed = consume_switch("--list_tests", argc, argv)
+                               ? listing::plain
+                               : read_word(read(LIST_TESTS), listings, false, listing::none, "no");
+    s_list_tests = listed != listing::none;
+    s_list_tests_as_json = listed == listing::json;
     // On the command line only: a variable left in an environment would make
     // every program print its help and pass without running a test.
     s_show_help = consume_switch("--help", argc, argv);
@@ -304,6 +312,7 @@ unit_test::color_output color_output() { return s_color_output; }
 namespace ut_detail {
 
 bool show_version() { return s_show_version; }
+bool list_tests_as_json() { return s_list_tests_as_json; }
 std::vector<std::string> const& parameter_warnings() { return s_warnings; }
 std::string const& parameter_usage_problem() { return s_usage_problem; }
 

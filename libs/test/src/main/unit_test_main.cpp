@@ -70,7 +70,10 @@ int main(int argc, char* argv[])
         ut_detail::name_junit_report(framework::master_test_suite().name);
         ut_detail::select_units_to_run();
         if (runtime_config::list_tests()) {
-            ut_detail::list_test_cases(std::cout);
+            if (ut_detail::list_tests_as_json())
+                ut_detail::list_test_cases_as_json(std::cout);
+            else
+                ut_detail::list_test_cases(std::cout);
             return quort::exit_success;
         }
         framework::run();

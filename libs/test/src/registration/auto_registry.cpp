@@ -8,6 +8,7 @@
 #include "config/setup_error.hpp"
 #include "tree/unit_index.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -33,6 +34,9 @@ struct registered_unit {
     // A suite of generated cases, each with the settings above, has one.
     case_generator const* generator = nullptr;
     char const* kind = nullptr;
+    // The place of the macro that registered it.
+    char const* file = nullptr;
+    std::uint32_t line = 0;
 };
 
 // The decorators of a QUORT_DECORATE, waiting for the next unit of its file.
@@ -88,10 +92,12 @@ void apply_decorators(unit_settings& settings, std::initializer_list<decorator> 
 }
 
 void add_unit(std::string name, bool is_suite, callback0<unused> const& body,
-              std::initializer_list<decorator> decorators, char const* file)
+              std::initializer_list<decorator> decorators, char const* file, std::uint32_t line)
 {
     auto unit =
         std::make_unique<registered_unit>(registered_unit{std::move(name), is_suite, body, unit_settings(), {}});
+    unit->file = file;
+    unit->line = line;
     apply_decorators(unit->settings, decorators, file);
     registry().open_suites.back()->children.push_back(std::move(unit));
 }
@@ -135,9 +141,11 @@ std::string child_path(std::string path, std::string const& name)
     return path;
 }
 
-void set_up(test_unit& built, suite_defaults const& defaults, unit_settings const& own, std::string const& path,
-            std::vector<pending_dependency>& dependencies)
+void set_up(test_unit& built, registered_unit const& unit, suite_defaults const& defaults, unit_settings const& own,
+            std::string const& path, std::vector<pending_dependency>& dependencies)
 {
+    built.source_file = unit.file;
+    built.source_line = unit.line;
     built.timeout = defaults.timeout;
     built.labels = *defaults.labels;
     built.disabled = defaults.disabled;
@@ -147,11 +155,12 @@ void set_up(test_unit& built, suite_defaults const& defaults, unit_settings cons
         set_preconditions(built.id, defaults.preconditions);
 }
 
-test_case* build_case(std::string const& name, callback0<unused> const& body, suite_defaults const& inherited,
-                      unit_settings const& own, std::string const& path, std::vector<pending_dependency>& dependencies)
+test_case* build_case(registered_unit const& unit, std::string const& name, callback0<unused> const& body,
+                      suite_defaults const& inherited, std::string const& path,
+                      std::vector<pending_dependency>& dependencies)
 {
     test_case* const built = new test_case(name, body);
-    set_up(*built, defaults_below(inherited, own), own, path, dependencies);
+    set_up(*built, unit, defaults_below(inherited, unit.settings), unit.settings, path, dependencies);
     return built;
 }
 
@@ -170,34 +179,36 @@ test_unit* build(registered_unit const& unit, suite_defaults const& inherited, s
                           std::to_string(own.timeout) + "), more than the " + std::to_string(max_timeout) +
                           " seconds a time limit can be");
     if (!unit.is_suite)
-        return build_case(unit.name, unit.body, inherited, own, path, dependencies);
+        return build_case(unit, unit.name, unit.body, inherited, path, dependencies);
 
     test_suite* const suite = new test_suite(unit.name);
     if (unit.generator) {
         // The unit's settings go to each case it makes; the suite has none.
         for (generated_case const& made : generate_cases(*unit.generator, unit.kind, path))
-            suite->add(build_case(made.name, made.body, inherited, own, child_path(path, made.name), dependencies),
+            suite->add(build_case(unit, made.name, made.body, inherited, child_path(path, made.name), dependencies),
                        own.expected_failures, 0);
-        set_up(*suite, inherited, unit_settings(), path, dependencies);
+        set_up(*suite, unit, inherited, unit_settings(), path, dependencies);
         return suite;
     }
     suite_defaults const defaults = defaults_below(inherited, own);
     for (auto const& child : unit.children)
         suite->add(build(*child, defaults, child_path(path, child->name), dependencies),
                    child->is_suite && child->generator ? 0 : child->settings.expected_failures, 0);
-    set_up(*suite, defaults, own, path, dependencies);
+    set_up(*suite, unit, defaults, own, path, dependencies);
     return suite;
 }
 
 } // namespace
 
 auto_case_registrar::auto_case_registrar(const_string name, callback0<unused> const& body,
-                                         std::initializer_list<decorator> decorators, char const* file)
+                                         std::initializer_list<decorator> decorators, char const* file,
+                                         std::uint32_t line)
 {
-    add_unit(std::string(name.begin(), name.size()), false, body, decorators, file);
+    add_unit(std::string(name.begin(), name.size()), false, body, decorators, file, line);
 }
 
-auto_suite_opener::auto_suite_opener(const_string name, std::initializer_list<decorator> decorators, char const* file)
+auto_suite_opener::auto_suite_opener(const_string name, std::initializer_list<decorator> decorators, char const* file,
+                                     std::uint32_t line)
 {
     auto_registry& reg = registry();
     registered_unit& parent = *reg.open_suites.back();
@@ -209,7 +220,7 @@ auto_suite_opener::auto_suite_opener(const_string name, std::initializer_list<de
     if (suite) {
         apply_decorators(suite->settings, decorators, file);
     } else {
-        add_unit(std::string(name.begin(), name.size()), true, callback0<unused>(), decorators, file);
+        add_unit(std::string(name.begin(), name.size()), true, callback0<unused>(), decorators, file, line);
         suite = parent.children.back().get();
     }
     reg.open_suites.push_back(suite);
@@ -226,17 +237,21 @@ auto_decorator::auto_decorator(std::initializer_list<decorator> decorators, char
 }
 
 auto_generated_registrar::auto_generated_registrar(const_string name, char const* kind, case_generator const& generator,
-                                                   char const* file)
+                                                   char const* file, std::uint32_t line)
 {
-    add_unit(std::string(name.begin(), name.size()), true, callback0<unused>(), {}, file);
+    add_unit(std::string(name.begin(), name.size()), true, callback0<unused>(), {}, file, line);
     registered_unit& unit = *registry().open_suites.back()->children.back();
     unit.generator = &generator;
     unit.kind = kind;
 }
 
-test_case* make_test_case(callback0<unused> const& body, const_string function_text)
+test_case* make_test_case(callback0<unused> const& body, const_string function_text, char const* file,
+                          std::uint32_t line)
 {
-    return new test_case(normalize_test_case_name(function_text), body);
+    test_case* const made = new test_case(normalize_test_case_name(function_text), body);
+    made->source_file = file;
+    made->source_line = line;
+    return made;
 }
 
 bool has_registered_test_case() { return holds_test_case(registry().root); }

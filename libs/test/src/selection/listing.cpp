@@ -4,7 +4,9 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "foundation/build_info.hpp"
 #include "selection/run_order.hpp"
+#include "text/json_text.hpp"
 #include "tree/unit_index.hpp"
 
 #include <cstddef>
@@ -15,16 +17,36 @@ namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
-void list_test_cases(std::ostream& out)
+namespace {
+
+// Calls write(index, place, case) for each test case of the run, in the
+// run's order.
+template <typename Write>
+void for_each_listed_case(Write const& write)
 {
-    test_suite const& master = framework::master_test_suite();
     // Seeded first, so that the index's walk takes the run's order.
     seed_like_a_run(runtime_config::random_seed());
-    unit_index const index(master);
+    unit_index const index(framework::master_test_suite());
     for (std::size_t at = 0; at < index.places().size(); ++at) {
         test_unit const& tu = *index.places()[at].unit;
-        if (tu.type != case_unit)
-            continue;
+        if (tu.type == case_unit)
+            write(index, at, tu);
+    }
+}
+
+void write_json_number_or_null(std::ostream& out, unsigned long value)
+{
+    if (value == 0)
+        out << "null";
+    else
+        out << value;
+}
+
+} // namespace
+
+void list_test_cases(std::ostream& out)
+{
+    for_each_listed_case([&](unit_index const& index, std::size_t at, test_unit const& tu) {
         out << index.path(at);
         char separator = '\t';
         auto const attribute = [&](std::string const& text) {
@@ -38,7 +60,43 @@ void list_test_cases(std::ostream& out)
         if (tu.timeout != 0)
             attribute("timeout:" + std::to_string(tu.timeout));
         out << '\n';
-    }
+    });
+    out.flush();
+}
+
+void list_test_cases_as_json(std::ostream& out)
+{
+    out << "{\"name\": ";
+    write_json_string(out, framework::master_test_suite().name);
+    out << ", \"version\": ";
+    write_json_string(out, build_version());
+    out << ", \"tests\": [";
+    char const* separator = "\n";
+    for_each_listed_case([&](unit_index const& index, std::size_t at, test_unit const& tu) {
+        out << separator << "{\"path\": ";
+        separator = ",\n";
+        write_json_string(out, index.path(at));
+        out << ", \"suite\": ";
+        write_json_string(out, index.path(index.places()[at].parent));
+        out << ", \"name\": ";
+        write_json_string(out, tu.name);
+        out << ", \"file\": ";
+        if (tu.source_file)
+            write_json_string(out, tu.source_file);
+        else
+            out << "null";
+        out << ", \"line\": ";
+        write_json_number_or_null(out, tu.source_line);
+        out << ", \"labels\": [";
+        for (std::size_t i = 0; i < tu.labels.size(); ++i) {
+            out << (i == 0 ? "" : ", ");
+            write_json_string(out, tu.labels[i]);
+        }
+        out << "], \"timeout\": ";
+        write_json_number_or_null(out, tu.timeout);
+        out << ", \"disabled\": " << (tu.disabled ? "true" : "false") << '}';
+    });
+    out << "\n]}\n";
     out.flush();
 }
 

@@ -12,6 +12,17 @@ namespace ut_detail {
 // "disabled", "label:NAME" for each label in order, "timeout:N".
 void list_test_cases(std::ostream& out);
 
+// The same cases as one JSON document, each case on a line of its own, so
+// that a tool that reads lines can take it a case at a time:
+// {"name": "<master suite>", "version": "<library version>", "tests": [
+// {"path": "s/c", "suite": "s", "name": "c", "file": "t.c", "line": 9, "labels": [], "timeout": 5, "disabled": false},
+// ...
+// ]}
+// "path" and "suite" as the plain listing writes paths ("suite" empty for
+// the master suite's own cases), "name" as it is; "file" and "line" where
+// the case was registered, null when not known; "timeout" null for none.
+void list_test_cases_as_json(std::ostream& out);
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

@@ -14,7 +14,9 @@ test_unit::test_unit(const_string name_, test_unit_type t)
       name(name_.begin(), name_.size()),
       timeout(0),
       expected_failures(0),
-      disabled(false)
+      disabled(false),
+      source_file(nullptr),
+      source_line(0)
 {}
 
 void test_unit::depends_on(test_unit* tu) { m_dependency_ids.push_back(tu->id); }
