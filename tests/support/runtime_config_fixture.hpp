@@ -73,7 +73,7 @@ private:
         "QUORT_TEST_LIST_TESTS",    "TEST_TOTAL_SHARDS",
         "TEST_SHARD_INDEX",         "TEST_SHARD_STATUS_FILE",
         "QUORT_TEST_JUNIT",         "QUORT_TEST_COLOR_OUTPUT",
-        "XML_OUTPUT_FILE",
+        "XML_OUTPUT_FILE",          "TESTBRIDGE_TEST_ONLY",
     };
 
     std::vector<std::pair<char const*, std::optional<std::string>>> m_saved;

@@ -2,19 +2,16 @@
 // --filter nor the library's own variable gives one.
 #include <quort/test/unit_test_parameters.hpp>
 
+#include "../support/runtime_config_fixture.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
 namespace rc = quort::unit_test::runtime_config;
-
-char const* const variables[] = {"QUORT_TEST_FILTER", "TESTBRIDGE_TEST_ONLY"};
 
 struct filter_case {
     std::vector<std::string> args;
@@ -23,52 +20,14 @@ struct filter_case {
     char const* expected;
 };
 
-class bazel_filter : public ::testing::TestWithParam<filter_case> {
-protected:
-    void SetUp() override
-    {
-        for (char const* name : variables) {
-            char const* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(name);
-        }
-    }
-
-    void TearDown() override
-    {
-        for (auto const& [name, value] : m_saved) {
-            if (value)
-                setenv(name, value->c_str(), 1);
-            else
-                unsetenv(name);
-        }
-    }
-
-    // The settings point into the arguments, which live as long as the test.
-    void init(std::vector<std::string> const& args)
-    {
-        m_args = args;
-        for (std::string& arg : m_args)
-            m_argv.push_back(arg.data());
-        m_argv.push_back(nullptr);
-        int argc = static_cast<int>(m_args.size());
-        rc::init(&argc, m_argv.data());
-    }
-
-private:
-    std::vector<std::pair<char const*, std::optional<std::string>>> m_saved;
-    std::vector<std::string> m_args;
-    std::vector<char*> m_argv;
-};
+class bazel_filter : public quort_tests::runtime_config_test, public ::testing::WithParamInterface<filter_case> {};
 
 TEST_P(bazel_filter, comes_after_the_option_and_the_variable)
 {
-    if (GetParam().variable) {
-        ASSERT_EQ(setenv("QUORT_TEST_FILTER", GetParam().variable, 1), 0);
-    }
-    if (GetParam().bazel) {
-        ASSERT_EQ(setenv("TESTBRIDGE_TEST_ONLY", GetParam().bazel, 1), 0);
-    }
+    if (GetParam().variable)
+        set_env("QUORT_TEST_FILTER", GetParam().variable);
+    if (GetParam().bazel)
+        set_env("TESTBRIDGE_TEST_ONLY", GetParam().bazel);
     init(GetParam().args);
     EXPECT_EQ(rc::test_filter(), GetParam().expected);
 }
