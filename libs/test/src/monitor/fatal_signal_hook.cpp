@@ -70,5 +70,7 @@ void remove_fatal_signal_hook()
     s_stack_installed = false;
 }
 
+void forget_fatal_signal_hook() { s_hook = nullptr; }
+
 } // namespace detail
 } // namespace quort

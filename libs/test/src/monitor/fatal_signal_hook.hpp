@@ -13,6 +13,9 @@ namespace detail {
 void install_fatal_signal_hook(void (*hook)(int sig));
 // Puts back the actions and the alternate stack that install replaced.
 void remove_fatal_signal_hook();
+// In a process forked to run a test case: the hook is called no more, and
+// the actions stay as they are.
+void forget_fatal_signal_hook();
 
 } // namespace detail
 } // namespace quort

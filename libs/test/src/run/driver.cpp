@@ -11,6 +11,8 @@
 #include "registration/global_fixtures.hpp"
 #include "checks/library_check_file.hpp"
 #include "run/detail/observer_list.hpp"
+#include "run/detail/test_case_run.hpp"
+#include "run/isolation.hpp"
 #include "tree/registry.hpp"
 #include "selection/run_order.hpp"
 #include "run/running_case.hpp"
@@ -39,67 +41,23 @@ bool s_run_in_progress = false;
 // The innermost outside_case_scope's name; empty outside any.
 const_string s_outside_case_name;
 
-// Makes a test case the current one, run by the calling thread, until the
-// scope ends; a case run from inside another puts the outer one back.
-class current_case_scope {
-public:
-    explicit current_case_scope(test_case const& tc)
-        : m_previous_case(s_current_case),
-          m_previous_running(ut_detail::begin_running_case(tc.id))
-    {
-        s_current_case = &tc;
-    }
-    ~current_case_scope()
-    {
-        s_current_case = m_previous_case;
-        ut_detail::end_running_case(m_previous_running);
-    }
-    current_case_scope(current_case_scope const&) = delete;
-    current_case_scope& operator=(current_case_scope const&) = delete;
-
-private:
-    test_case const* m_previous_case;
-    ut_detail::running_case m_previous_running;
-};
-
 // The walk of a run: sends the unit events and runs each test case under the
 // unit test monitor.
 class run_visitor : public test_tree_visitor {
 public:
     void visit(test_case const& tc) override
     {
-        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies()) {
+        if (ut_detail::skipped_by_run(tc)) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
             return;
         }
-
-        notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
-
-        // The testing time is processor time, not the time on the clock.
-        std::clock_t const start = std::clock();
-        bool critical = false;
-        {
-            current_case_scope const current(tc);
-
-            unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
-
-            unsigned long const elapsed =
-                static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
-            critical = result <= unit_test_monitor_t::mr_fatal_error;
-
-            if (critical)
-                notify_observers([](test_observer& to) { to.test_aborted(); });
-
-            notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
-        }
-
-        if (critical)
+        if (ut_detail::run_test_case(tc))
             throw test_aborted();
     }
 
     bool test_suite_start(test_suite const& ts) override
     {
-        if ((ts.disabled && !ut_detail::runs_though_disabled(ts)) || !ts.check_dependencies()) {
+        if (ut_detail::skipped_by_run(ts)) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(ts); });
             return false;
         }
@@ -139,6 +97,45 @@ void seed_random_order(unsigned int setting)
 } // namespace
 
 namespace ut_detail {
+
+current_case_scope::current_case_scope(test_case const& tc)
+    : m_previous_case(s_current_case),
+      m_previous_running(begin_running_case(tc.id))
+{
+    s_current_case = &tc;
+}
+
+current_case_scope::~current_case_scope()
+{
+    s_current_case = m_previous_case;
+    end_running_case(m_previous_running);
+}
+
+bool skipped_by_run(test_unit const& tu)
+{
+    return (tu.disabled && !runs_though_disabled(tu)) || !tu.check_dependencies();
+}
+
+bool run_test_case(test_case const& tc)
+{
+    notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
+
+    // The testing time is processor time, not the time on the clock.
+    std::clock_t const start = std::clock();
+    current_case_scope const current(tc);
+
+    unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
+
+    unsigned long const elapsed =
+        static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
+    bool const critical = result <= unit_test_monitor_t::mr_fatal_error;
+
+    if (critical)
+        notify_observers([](test_observer& to) { to.test_aborted(); });
+
+    notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
+    return critical;
+}
 
 test_case const* running_test_case() { return s_current_case; }
 
@@ -191,6 +188,10 @@ void run(unit_id id, bool continue_run)
 
     bool const announce = !continue_run || !s_run_in_progress;
     bool const was_in_progress = s_run_in_progress;
+    // A run inside a test case stays in the process that runs the case.
+    bool const isolated = !was_in_progress && runtime_config::isolate();
+    if (isolated)
+        ut_detail::check_fork_is_safe();
     s_run_in_progress = true;
 
     if (announce)
@@ -210,7 +211,10 @@ void run(unit_id id, bool continue_run)
             std::optional<detail::standing_signal_actions> standing;
             if (!was_in_progress && runtime_config::catch_sys_errors())
                 standing.emplace();
-            traverse_test_tree(id, runner);
+            if (isolated)
+                ut_detail::run_isolated(id);
+            else
+                traverse_test_tree(id, runner);
         } catch (test_aborted const&) {
         }
         if (owns_global_fixtures)
