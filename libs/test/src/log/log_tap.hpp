@@ -36,26 +36,16 @@ protected:
     ~log_tap() = default;
 };
 
-// From then on, for the rest of the process, the sinks of the log are
-// written no more, and each operation of the entry stream and each change
-// of the threshold is handed to the tap once the log's state has taken it:
-// the log goes on deciding what it would write, and the tap has the
-// operations that decide it, in order.
-void divert_log(log_tap& tap);
-
-// The tap the log is diverted to; null while it writes its sinks.
-log_tap* log_diverted_to();
+// The tap the log is diverted to, by divert_log (log/diverted_log.hpp);
+// null while it writes its sinks.
+inline log_tap* s_log_diverted_to = nullptr;
 
 inline void tell_log_tap(log_op op, const_string text = const_string(), std::uint32_t number = 0,
                          log_level level = ll_invalid)
 {
-    if (log_tap* const tap = log_diverted_to())
+    if (log_tap* const tap = s_log_diverted_to)
         tap->log_operation(op, text, number, level);
 }
-
-// Writes what each sink's stream holds, so that a process forked now does
-// not write it a second time.
-void flush_log_sinks();
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -8,7 +8,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "checks/fast_path.hpp"
-#include "log/log_tap.hpp"
+#include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/test_case_run.hpp"
@@ -38,7 +38,11 @@ namespace {
 // entry before its end, so that what a process that dies had sent is kept.
 class event_forwarder final : public test_observer, public log_tap {
 public:
-    explicit event_forwarder(int fd, unit_id case_id) : m_writer(fd), m_case_id(case_id) {}
+    event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes)
+        : m_writer(fd),
+          m_case_id(case_id),
+          m_passes(passes)
+    {}
 
     void test_start(counter_type amount) override
     {
@@ -54,7 +58,7 @@ public:
         // Counted here as the results collector counts them in the
         // program's process.
         if (tu.type == case_unit)
-            fast_path_pass_counter(tu.id, &m_inline_passes);
+            fast_path_pass_counter(tu.id, &m_passes.on_running_thread);
         emit(unit_event(event_kind::unit_start, tu), false);
     }
     void test_unit_finish(test_unit const& tu, unsigned long elapsed) override
@@ -71,7 +75,7 @@ public:
     {
         std::lock_guard<std::recursive_mutex> const lock(report_mutex());
         if (passed)
-            ++m_quiet_passes;
+            m_passes.elsewhere.fetch_add(1, std::memory_order_relaxed);
         else
             emit(event(event_kind::assertion_failed), true);
     }
@@ -150,13 +154,15 @@ private:
     void flush_passes()
     {
         event passes(event_kind::passes);
-        passes.wide = m_quiet_passes;
-        m_quiet_passes = 0;
+        counter_type const elsewhere = m_passes.elsewhere.load(std::memory_order_relaxed);
+        passes.wide = static_cast<counter_type>(elsewhere - m_sent_elsewhere);
+        m_sent_elsewhere = elsewhere;
         bool location_waits = false;
         // The running thread's count is its own, read on it alone.
-        if (!off_running_thread() && m_inline_passes != 0) {
-            passes.wide += m_inline_passes;
-            m_inline_passes = 0;
+        counter_type const inline_passes = m_passes.on_running_thread;
+        if (!off_running_thread() && inline_passes != m_sent_inline) {
+            passes.wide += static_cast<counter_type>(inline_passes - m_sent_inline);
+            m_sent_inline = inline_passes;
             test_tools::tt_detail::quick_pass_slot const& slot = test_tools::tt_detail::quick_pass;
             if (slot.file) {
                 passes.text = const_string(slot.file);
@@ -175,8 +181,10 @@ private:
 
     event_writer m_writer;
     unit_id const m_case_id;
-    counter_type m_inline_passes = 0;
-    counter_type m_quiet_passes = 0;
+    shared_pass_counts& m_passes;
+    // How many of each count have gone in records.
+    counter_type m_sent_inline = 0;
+    counter_type m_sent_elsewhere = 0;
     event m_begin{event_kind::log_operation};
     bool m_begin_waits = false;
     bool m_closed = false;
@@ -273,7 +281,7 @@ FILE* file_for(stream_sink& sink)
 
 } // namespace
 
-void run_case_in_child(test_case const& tc, int fd)
+void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes)
 {
     // The program's process runs one thread, so this one is a whole copy of
     // it, free to do anything the program does. Its observers and its log
@@ -283,7 +291,7 @@ void run_case_in_child(test_case const& tc, int fd)
     test_tools::tt_detail::quick_pass.file = nullptr;
     int code = exit_success;
     {
-        event_forwarder forwarder(fd, tc.id);
+        event_forwarder forwarder(fd, tc.id, passes);
         framework::reset_observers();
         framework::register_observer(forwarder);
         // The forwarder counts passes as the collector does.

@@ -3,17 +3,18 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/clock.hpp"
-#include "log/log_tap.hpp"
-#include "run/detail/case_child.hpp"
+#include "log/diverted_log.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,9 +105,32 @@ case_process::case_process(test_case const& tc) : m_time_limit(tc.timeout)
     std::clog.flush();
     std::fflush(nullptr);
 
+    void* const shared =
+        mmap(nullptr, sizeof(shared_pass_counts), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        m_failure = std::string("mmap: ") + std::strerror(errno);
+        return;
+    }
+    m_passes = new (shared) shared_pass_counts{0, {0}};
+
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         m_failure = std::string("pipe: ") + std::strerror(errno);
+        return;
+    }
+    // With a standard stream closed, the pipe could take its number, and
+    // what the case writes there would mix with the records.
+    for (int& fd : fds)
+        if (fd <= STDERR_FILENO) {
+            int const moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+            ::close(fd);
+            fd = moved;
+        }
+    if (fds[0] < 0 || fds[1] < 0) {
+        m_failure = std::string("pipe: ") + std::strerror(errno);
+        for (int const fd : fds)
+            if (fd >= 0)
+                ::close(fd);
         return;
     }
     pid_t const pid = fork();
@@ -120,7 +144,7 @@ case_process::case_process(test_case const& tc) : m_time_limit(tc.timeout)
         ::close(fds[0]);
         if (s_kept_to_one)
             sched_setaffinity(0, sizeof(s_processors), &s_processors);
-        run_case_in_child(tc, fds[1]);
+        run_case_in_child(tc, fds[1], *m_passes);
     }
     ::close(fds[1]);
     m_pid = pid;
@@ -138,6 +162,10 @@ case_process::~case_process()
         reap(true);
     }
     close_pipe();
+    if (m_passes) {
+        m_passes->~shared_pass_counts();
+        munmap(m_passes, sizeof(shared_pass_counts));
+    }
 }
 
 void case_process::poll_process()
@@ -220,6 +248,13 @@ std::string case_process::how_it_ended() const
     int const sig = WTERMSIG(m_status);
     char const* const name = signal_name(sig);
     return name ? std::string("signal ") + name : "signal " + std::to_string(sig);
+}
+
+counter_type case_process::passes_counted() const
+{
+    if (!m_passes)
+        return 0;
+    return static_cast<counter_type>(m_passes->on_running_thread + m_passes->elsewhere.load(std::memory_order_relaxed));
 }
 
 unsigned long case_process::processor_time_us() const

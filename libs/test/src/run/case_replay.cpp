@@ -105,13 +105,16 @@ void case_replay::replay(std::string const& bytes, std::size_t& offset)
     }
 }
 
-void case_replay::end_early(std::string const& text, unsigned long elapsed)
+void case_replay::end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted)
 {
     if (m_finished)
         return;
     if (!m_started)
         start();
     current_case_scope const current(m_case);
+    event unsent(event_kind::passes);
+    unsent.wide = static_cast<counter_type>(passes_counted - m_passes_replayed);
+    replay_passes(unsent);
     char const* const file = library_check_file(library_component::framework);
     unit_test_log.begin_entry(file, __LINE__, ll_fatal_error)
         << const_string(text.data(), text.data() + text.size()) << log::end();
@@ -157,7 +160,10 @@ void case_replay::replay_event(event const& e)
             break;
         }
         case event_kind::assertion_failed: framework::assertion_result(false); break;
-        case event_kind::passes: replay_passes(e); break;
+        case event_kind::passes:
+            m_passes_replayed = static_cast<counter_type>(m_passes_replayed + e.wide);
+            replay_passes(e);
+            break;
         case event_kind::exception: {
             // The text as the monitor would have kept it, in a buffer of
             // its own.

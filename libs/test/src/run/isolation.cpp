@@ -228,7 +228,7 @@ bool isolated_walk::write_step(run_step& step)
     if (!step.replay)
         step.replay.reset(new case_replay(tc));
     if (!process.started()) {
-        step.replay->end_early("the test case's process could not be started: " + process.failure(), 0);
+        step.replay->end_early("the test case's process could not be started: " + process.failure(), 0, 0);
         return true;
     }
     step.replay->replay(process.sent(), process.read_offset());
@@ -236,7 +236,8 @@ bool isolated_walk::write_step(run_step& step)
     if (!process.ended())
         return false;
     if (!step.replay->done())
-        step.replay->end_early("the test case's process ended: " + process.how_it_ended(), process.processor_time_us());
+        step.replay->end_early("the test case's process ended: " + process.how_it_ended(), process.processor_time_us(),
+                               process.passes_counted());
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <quort/test/fwd_decl.hpp>
 
+#include "run/detail/case_child.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -64,6 +66,8 @@ public:
     // time limit of N s"; and the processor time it took, in microseconds.
     std::string how_it_ended() const;
     unsigned long processor_time_us() const;
+    // The passed assertions it counted, sent or not.
+    counter_type passes_counted() const;
 
 private:
     void read_pipe();
@@ -71,6 +75,7 @@ private:
     bool reap(bool block);
 
     unsigned int m_time_limit;
+    shared_pass_counts* m_passes = nullptr;
     pid_t m_pid = -1;
     int m_pipe = -1;
     int m_exit_fd = -1;

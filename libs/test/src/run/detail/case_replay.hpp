@@ -28,10 +28,11 @@ public:
     // It was done with a critical failure, after which the run stops.
     bool critical() const { return m_critical; }
 
-    // The process ended before it was done: a fatal error entry with the
-    // text, and the case is aborted and finished, with the processor time
-    // it took, unless its finish came already.
-    void end_early(std::string const& text, unsigned long elapsed);
+    // The process ended before it was done: the passes it counted and had
+    // yet to send, a fatal error entry with the text, and the case is
+    // aborted and finished, with the processor time it took, unless its
+    // finish came already.
+    void end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted);
 
 private:
     void start();
@@ -42,6 +43,7 @@ private:
     bool m_finished = false;
     bool m_done = false;
     bool m_critical = false;
+    counter_type m_passes_replayed = 0;
 };
 
 } // namespace ut_detail

@@ -1,4 +1,4 @@
-#include "log/log_tap.hpp"
+#include "log/diverted_log.hpp"
 
 #include <quort/test/unit_test_log_formatter.hpp>
 
@@ -11,8 +11,6 @@ namespace unit_test {
 namespace ut_detail {
 
 namespace {
-
-log_tap* s_tap = nullptr;
 
 // What the sinks of a diverted log are handed to: nothing is written.
 class silent_formatter final : public unit_test_log_formatter {
@@ -37,10 +35,8 @@ void divert_log(log_tap& tap)
     static silent_formatter* const silent = new silent_formatter;
     for (log_sink& sink : used_log_state().sinks())
         sink.formatter = silent;
-    s_tap = &tap;
+    s_log_diverted_to = &tap;
 }
-
-log_tap* log_diverted_to() { return s_tap; }
 
 void flush_log_sinks()
 {
