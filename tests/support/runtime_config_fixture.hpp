@@ -73,7 +73,8 @@ private:
         "QUORT_TEST_LIST_TESTS",    "TEST_TOTAL_SHARDS",
         "TEST_SHARD_INDEX",         "TEST_SHARD_STATUS_FILE",
         "QUORT_TEST_JUNIT",         "QUORT_TEST_COLOR_OUTPUT",
-        "XML_OUTPUT_FILE",
+        "XML_OUTPUT_FILE",          "QUORT_TEST_ISOLATE",
+        "QUORT_TEST_JOBS",
     };
 
     std::vector<std::pair<char const*, std::optional<std::string>>> m_saved;
