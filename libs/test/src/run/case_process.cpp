@@ -185,6 +185,7 @@ void case_process::kill_for_time_limit()
         return;
     kill(m_pid, SIGKILL);
     m_killed = true;
+    m_deadline_us = 0;
 }
 
 void case_process::forget_read()

@@ -47,7 +47,8 @@ public:
     // can tell of its end that way; -1 for neither.
     int pipe_fd() const { return m_pipe; }
     int exit_fd() const { return m_exit_fd; }
-    // Monotonic microseconds after which the process is killed; 0 for none.
+    // Monotonic microseconds after which the process is killed; 0 for none,
+    // and once it is killed.
     std::uint64_t deadline_us() const { return m_deadline_us; }
 
     // Takes what the pipe holds, and finds out whether the process ended.
