@@ -31,8 +31,9 @@ namespace {
 
 // The one observer of the process that runs a test case, and the tap of its
 // log: each event becomes a record for the program's process. Passed
-// assertions are only counted, as the fast path counts them, and go as one
-// record before the next record of another kind; so does the begin of the
+// assertions are only counted, as the fast path counts them, in memory the
+// program's process reads should this one die; they go as one record
+// before the next record of another kind, and so does the begin of the
 // entry of the last of them, which is all the log keeps of them. Records
 // are written at once but for unit starts, passes and the parts of an
 // entry before its end, so that what a process that dies had sent is kept.
