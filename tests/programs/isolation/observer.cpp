@@ -8,11 +8,13 @@
 #include <quort/test/test_tools.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quort::unit_test;
@@ -64,6 +66,23 @@ void fails()
 
 void throws() { throw std::logic_error("no such row"); }
 
+// A process forked from the case's checks too; its checks are its own.
+void forks_a_checking_process()
+{
+    // What the streams hold would be written by both processes.
+    std::cout.flush();
+    std::fflush(nullptr);
+    pid_t const pid = fork();
+    if (pid == 0) {
+        for (int i = 0; i < 5; ++i)
+            QUORT_CHECK(s_one == 1);
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    QUORT_CHECK(status == 0);
+}
+
 void ends_its_process()
 {
     QUORT_CHECK(s_one == 1);
@@ -85,6 +104,7 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
     master->add(failing);
     master->add(dependent);
     master->add(new test_case("throws", &throws));
+    master->add(new test_case("forks_a_checking_process", &forks_a_checking_process));
     master->add(new test_case("ends_its_process", &ends_its_process));
     master->add(new test_case("last", &passes));
     return master;

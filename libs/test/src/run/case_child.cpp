@@ -19,8 +19,11 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <streambuf>
 
+#include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace quort {
@@ -260,6 +263,24 @@ private:
     stream_sink& m_sink;
 };
 
+// The counts of the case's process. A process forked from it, such as a
+// death check's, counts in a copy of its own: the one the program's
+// process reads is the case's alone. This runs in that process right after
+// the fork, which may come from a process with other threads, and does only
+// what is safe there.
+shared_pass_counts* s_shared_passes = nullptr;
+
+void keep_counts_to_this_process()
+{
+    void* const at = s_shared_passes;
+    counter_type const on_running_thread = s_shared_passes->on_running_thread;
+    counter_type const elsewhere = s_shared_passes->elsewhere.load(std::memory_order_relaxed);
+    if (mmap(at, sizeof(shared_pass_counts), PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) ==
+        MAP_FAILED)
+        return;
+    new (at) shared_pass_counts{on_running_thread, {elsewhere}};
+}
+
 #if defined(__GLIBC__)
 // The C library's stdout and stderr in the case's process, unbuffered so
 // that what they write keeps its place among the records.
@@ -290,6 +311,8 @@ void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes)
     // writes for the run: the JUnit file is the program's process's.
     detail::forget_fatal_signal_hook();
     test_tools::tt_detail::quick_pass.file = nullptr;
+    s_shared_passes = &passes;
+    pthread_atfork(nullptr, nullptr, &keep_counts_to_this_process);
     int code = exit_success;
     {
         event_forwarder forwarder(fd, tc.id, passes);
