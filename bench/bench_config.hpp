@@ -5,9 +5,10 @@
 
 // What a benchmark program runs, read from the environment so that no
 // library's own command-line parsing is involved:
-//   BENCH_MODE  pass_bool | pass_equal | pass_message | fail_equal | cases | nested,
+//   BENCH_MODE  pass_bool | pass_equal | pass_message | fail_equal | cases | busy | nested,
 //               and for this library alone pass_context
-//   BENCH_N     checks (pass_*, fail_*), test cases (cases) or depth (nested)
+//   BENCH_N     checks (pass_*, fail_*), test cases (cases, busy: 50 ms of
+//               computation each) or depth (nested)
 struct bench_config {
     std::string mode;
     long n;

@@ -7,6 +7,8 @@
 #include <quort/test/test_tools.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include <ctime>
+
 using namespace quort::unit_test;
 
 namespace {
@@ -65,15 +67,26 @@ void trivial()
     QUORT_CHECK(b);
 }
 
+// 50 ms of the processor's time spent computing, then one check.
+void busy()
+{
+    std::clock_t const until = std::clock() + CLOCKS_PER_SEC / 20;
+    unsigned long sum = 0;
+    while (std::clock() < until)
+        for (int i = 0; i < 1000; ++i)
+            sum += static_cast<unsigned long>(bench_one) * static_cast<unsigned long>(i);
+    QUORT_CHECK(sum != 0);
+}
+
 } // namespace
 
 test_suite* init_unit_test_suite(int, char*[])
 {
     bench_config const config = read_bench_config();
     test_suite* master = new test_suite("bench");
-    if (config.mode == "cases") {
+    if (config.mode == "cases" || config.mode == "busy") {
         for (long i = 0; i < config.n; ++i)
-            master->add(new test_case(bench_case_name(i), &trivial));
+            master->add(new test_case(bench_case_name(i), config.mode == "busy" ? &busy : &trivial));
     } else if (config.mode == "nested") {
         test_suite* parent = master;
         for (long i = 0; i < config.n; ++i) {

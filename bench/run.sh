@@ -18,9 +18,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 peers=(bare quort gtest catch2 doctest)
 
-# Prints "seconds rss_kb exit_status" for BENCH_MODE=$3 BENCH_N=$4 of program $1, $2 runs.
+# Prints "seconds rss_kb exit_status" for BENCH_MODE=$3 BENCH_N=$4 of program $1, $2 runs,
+# with the arguments after them.
 measure() {
-    BENCH_MODE=$3 BENCH_N=$4 "$bin/bench_measure" "$2" "$bin/bench_$1"
+    BENCH_MODE=$3 BENCH_N=$4 "$bin/bench_measure" "$2" "$bin/bench_$1" "${@:5}"
 }
 
 smoke() {
@@ -45,6 +46,20 @@ smoke() {
         got=$(measure quort 1 pass_context 20 | awk '{ print $3 }')
         [[ $got == 0 ]] || { echo "bench_quort pass_context: exit status $got, expected 0"; status=1; }
     fi
+    # Isolated and parallel runs, and the fork they stand on.
+    local args
+    for args in --isolate=yes --jobs=2; do
+        got=$(measure quort 1 cases 20 "$args" | awk '{ print $3 }')
+        if [[ $got != 0 ]]; then
+            echo "bench_quort cases $args: exit status $got, expected 0"
+            status=1
+        fi
+    done
+    got=$(measure fork 1 cases 5 | awk '{ print $3 }')
+    if [[ $got != 0 ]]; then
+        echo "bench_fork: exit status $got, expected 0"
+        status=1
+    fi
     [[ $status == 0 ]] && echo "every benchmark program ran"
     return $status
 }
@@ -62,7 +77,7 @@ fi
 
 build=${QUORT_BENCH_BUILD_DIR:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORT_BUILD_BENCH=ON \
-    -DQUORT_BUILD_TESTS=OFF -DQUORT_BUILD_EXAMPLES=OFF >/dev/null
+    -DQUORT_BUILD_TESTS=OFF -DQUORT_BUILD_EXAMPLES=OFF -DQUORT_BENCH_CTEST_CASES=2000 >/dev/null
 cmake --build "$build" >/dev/null
 bin=$build/bench
 gen=$build/bench-gen
@@ -364,3 +379,48 @@ if [[ -n ${data_compile_gtest:-} ]]; then
 else
     echo "| compile 100 data test cases of 3 values, -O0 | $(calc %.2f "$data_compile") $compile_unit | ? | ? |"
 fi
+
+echo
+echo "Isolated and parallel runs (medians of 3; $(nproc) processors online):"
+echo
+echo "| run | time | figure | goal | met |"
+echo "|---|---|---|---|---|"
+read -r inside _ <<<"$(measure quort 3 cases 10000)"
+read -r isolated _ <<<"$(measure quort 3 cases 10000 --isolate=yes)"
+read -r in_kb <<<"$(measure quort 1 cases 10000 | awk '{ print $2 }')"
+read -r floor _ <<<"$(BENCH_MB=$((in_kb / 1024)) measure fork 3 cases 10000)"
+per_case=$(calc %.3f "($isolated - $inside) / 10000 * 1e3")
+echo "| 10,000 trivial test cases in the program's process | $(calc %.3f "$inside") s | | | |"
+echo "| the same, --isolate=yes | $(calc %.3f "$isolated") s | $per_case ms more per case |" \
+    "at most 0.3 ms | $(calc %s "$per_case <= 0.3 ? \"yes\" : \"no\"") |"
+echo "| 10,000 forks of a process of the same size that sends 64 bytes and ends |" \
+    "$(calc %.3f "$floor") s | $(calc %.3f "$floor / 10000 * 1e3") ms per fork | | |"
+read -r serial _ <<<"$(measure quort 3 busy 64)"
+read -r busy_isolated _ <<<"$(measure quort 3 busy 64 --isolate=yes)"
+read -r busy_jobs _ <<<"$(measure quort 3 busy 64 --jobs=8)"
+echo "| 64 test cases of 50 ms of computation, in the program's process | $(calc %.3f "$serial") s | | | |"
+echo "| the same, --isolate=yes | $(calc %.3f "$busy_isolated") s | | | |"
+echo "| the same, --jobs=8 | $(calc %.3f "$busy_jobs") s | $(calc %.3f "$busy_jobs / $serial") of the first |" \
+    "at most 1/6 on 8 processors or more | $(calc %s "$busy_jobs <= $serial / 6 ? \"yes\" : \"no\"") |"
+many=$build/bench/ctest_cases
+seconds_of() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    calc %.6f "$end - $start"
+}
+median3() { printf '%s\n' "$@" | sort -n | awk 'NR == 2'; }
+ctest_runs=()
+jobs_runs=()
+for i in 1 2 3; do
+    ctest_runs+=("$(seconds_of ctest --test-dir "$many" -j8)")
+    jobs_runs+=("$(seconds_of "$many/bench_many_cases" --jobs=8)")
+done
+by_ctest=$(median3 "${ctest_runs[@]}")
+by_jobs=$(median3 "${jobs_runs[@]}")
+echo "| 2,000 trivial test cases, one CTest test each (quort_discover_tests), ctest -j8 |" \
+    "$(calc %.3f "$by_ctest") s | | | |"
+echo "| the same cases in one program, --jobs=8 | $(calc %.3f "$by_jobs") s |" \
+    "$(calc %.3f "$by_jobs / $by_ctest") of ctest's | at most 1/10 |" \
+    "$(calc %s "$by_jobs <= $by_ctest / 10 ? \"yes\" : \"no\"") |"

@@ -74,6 +74,7 @@ private:
         "TEST_SHARD_INDEX",         "TEST_SHARD_STATUS_FILE",
         "QUORT_TEST_JUNIT",         "QUORT_TEST_COLOR_OUTPUT",
         "XML_OUTPUT_FILE",          "TESTBRIDGE_TEST_ONLY",
+        "QUORT_TEST_ISOLATE",       "QUORT_TEST_JOBS",
     };
 
     std::vector<std::pair<char const*, std::optional<std::string>>> m_saved;

@@ -29,6 +29,13 @@ unsigned int random_seed();
 // The JUnit file to write, or empty for none.
 const_string junit_file();
 unit_test::color_output color_output();
+// Each test case runs in a process of its own, forked from the program's
+// right before it: --isolate=yes, or --jobs given.
+bool isolate();
+// How many of those processes run at once: --jobs, 1 when not given. A
+// value that is neither a positive number nor auto makes init throw
+// usage_error.
+unsigned int jobs();
 
 // The patterns that select the units of a run; empty selects them all.
 const_string test_filter();

@@ -60,6 +60,13 @@ are exact.
   --color_output=WHEN          QUORT_TEST_COLOR_OUTPUT
       yes, no or auto (any other word): colours the human-readable log and
       report, auto on terminals only; default: auto
+  --isolate=yes                QUORT_TEST_ISOLATE
+      yes runs each test case in a process of its own, so that a crash, an
+      exit or a hang ends that case alone; default: no
+  --jobs=N                     QUORT_TEST_JOBS
+      runs up to N test cases at once (auto: one per processor), each in a
+      process of its own, with the output of a run one at a time;
+      default: one at a time
   --help
       prints this text and runs nothing
 

@@ -39,6 +39,8 @@ option_entry const options[] = {
     {"--detect_memory_leak", "--detect_memory_leak=N"},
     {"--junit", "--junit=PATH"},
     {"--color_output", "--color_output=WHEN"},
+    {"--isolate", "--isolate=yes"},
+    {"--jobs", "--jobs=N"},
     {"--help", nullptr},
     {"--version", nullptr},
 };

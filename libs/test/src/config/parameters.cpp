@@ -4,6 +4,7 @@
 #include "config/usage_error.hpp"
 #include "foundation/fixed_mapping.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+#include <unistd.h>
 
 namespace quort {
 namespace unit_test {
@@ -41,6 +44,8 @@ char const* const SHARD_INDEX = "TEST_SHARD_INDEX";
 char const* const SHARD_STATUS_FILE = "TEST_SHARD_STATUS_FILE";
 const_string const JUNIT_FILE = "QUORT_TEST_JUNIT";
 const_string const COLOR_OUTPUT = "QUORT_TEST_COLOR_OUTPUT";
+const_string const ISOLATE = "QUORT_TEST_ISOLATE";
+const_string const JOBS = "QUORT_TEST_JOBS";
 // Where Bazel wants a test's results, and the filter of its --test_filter;
 // read only from the environment.
 char const* const BAZEL_XML_OUTPUT_FILE = "XML_OUTPUT_FILE";
@@ -78,6 +83,8 @@ struct parameter_text {
     const_string value;
     const_string origin;
 };
+bool s_isolate;
+unsigned int s_jobs;
 
 // The value of the first "option=value" argument after the program name,
 // which is removed from argv; otherwise the environment variable's value.
@@ -89,7 +96,8 @@ parameter_text read_parameter(const_string parameter_name, int* argc, char** arg
         "--run_test", SAVE_TEST_PATTERN, "--save_pattern", BUILD_INFO, "--build_info", SHOW_PROGRESS, "--show_progress",
         CATCH_SYS_ERRORS, "--catch_system_errors", REPORT_FORMAT, "--report_format", LOG_FORMAT, "--log_format",
         OUTPUT_FORMAT, "--output_format", DETECT_MEM_LEAK, "--detect_memory_leak", RANDOM_SEED, "--random", FILTER,
-        "--filter", LIST_TESTS, "--list_tests", JUNIT_FILE, "--junit", COLOR_OUTPUT, "--color_output", const_string());
+        "--filter", LIST_TESTS, "--list_tests", JUNIT_FILE, "--junit", COLOR_OUTPUT, "--color_output", ISOLATE,
+        "--isolate", JOBS, "--jobs", const_string());
 
     if (argc) {
         const_string const option = option_of_parameter[parameter_name];
@@ -211,6 +219,30 @@ long interpret_long(const_string text)
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
+// How many test cases run at once: a positive number, or auto for the
+// processors online; 0 when not given.
+unsigned int jobs_of(const_string text)
+{
+    if (text.is_empty())
+        return 0;
+    if (text == "auto") {
+        long const online = sysconf(_SC_NPROCESSORS_ONLN);
+        return online > 0 ? static_cast<unsigned int>(online) : 1u;
+    }
+    // Saturates: a number past what the system can run is run as far as it can.
+    unsigned long value = 0;
+    bool digits = true;
+    for (char const c : text) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits)
+            value = std::min(value * 10 + static_cast<unsigned long>(c - '0'), 1000000ul);
+    }
+    if (!digits || value == 0)
+        throw ut_detail::usage_error("--jobs takes a positive number or auto, not \"" +
+                                     std::string(text.begin(), text.size()) + "\"");
+    return static_cast<unsigned int>(value);
+}
+
 } // namespace
 
 namespace runtime_config {
@@ -284,6 +316,11 @@ void init(int* argc, char** argv)
         s_junit_file = const_string(std::getenv(BAZEL_XML_OUTPUT_FILE));
 
     s_color_output = read_word(read(COLOR_OUTPUT), colors, false, co_auto, "auto");
+
+    // Parallel runs are isolated runs.
+    s_isolate = read_word(read(ISOLATE), yes_no, false, false, "no");
+    s_jobs = jobs_of(read(JOBS).value);
+    s_isolate = s_isolate || s_jobs != 0;
 }
 
 unit_test::log_level log_level() { return s_log_level; }
@@ -306,6 +343,8 @@ const_string shard_index() { return s_shard_index; }
 const_string shard_status_file() { return s_shard_status_file; }
 const_string junit_file() { return s_junit_file; }
 unit_test::color_output color_output() { return s_color_output; }
+bool isolate() { return s_isolate; }
+unsigned int jobs() { return s_jobs == 0 ? 1u : s_jobs; }
 
 } // namespace runtime_config
 

@@ -6,6 +6,7 @@
 #include "foundation/first_use.hpp"
 #include "log/held_log_entries.hpp"
 #include "log/log_sinks.hpp"
+#include "log/log_tap.hpp"
 #include "run/running_case.hpp"
 
 #include <algorithm>
@@ -175,8 +176,10 @@ log_state& used_log_state()
     log_state& state = s_log_state.get();
     const_string file;
     std::uint32_t line = 0;
-    if (take_inline_pass(file, line))
+    if (take_inline_pass(file, line)) {
         state.begin_entry(file, line, ll_success);
+        tell_log_tap(log_op::begin_entry, file, line, ll_success);
+    }
     return state;
 }
 

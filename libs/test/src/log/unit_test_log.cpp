@@ -11,6 +11,7 @@
 #include "foundation/singleton_instance.hpp"
 #include "log/detail/fatal_entry.hpp"
 #include "log/detail/log_state.hpp"
+#include "log/log_tap.hpp"
 #include "monitor/crash_stack.hpp"
 #include "run/running_case.hpp"
 
@@ -152,6 +153,7 @@ void unit_test_log_t::set_threshold_level(log_level lev)
         return;
     state.own().threshold = lev;
     state.sinks_changed();
+    ut_detail::tell_log_tap(ut_detail::log_op::threshold, const_string(), 0, lev);
 }
 
 void unit_test_log_t::set_format(output_format of)
@@ -188,30 +190,35 @@ bool unit_test_log_t::would_log(log_level lev) const
 unit_test_log_t& unit_test_log_t::begin_entry(const_string static_file, std::uint32_t line, log_level lev)
 {
     ut_detail::used_log_state().begin_entry(static_file, line, lev);
+    ut_detail::tell_log_tap(ut_detail::log_op::begin_entry, static_file, line, lev);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::begin const&)
 {
     ut_detail::used_log_state().start_entry();
+    ut_detail::tell_log_tap(ut_detail::log_op::start_entry);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::end const&)
 {
     ut_detail::used_log_state().finish_entries();
+    ut_detail::tell_log_tap(ut_detail::log_op::end_entry);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::file const& f)
 {
     ut_detail::used_log_state().set_file(f.m_file_range);
+    ut_detail::tell_log_tap(ut_detail::log_op::file, f.m_file_range);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::line const& l)
 {
     ut_detail::used_log_state().set_line(l.m_line_number);
+    ut_detail::tell_log_tap(ut_detail::log_op::line, const_string(), l.m_line_number);
     return *this;
 }
 
@@ -224,12 +231,14 @@ unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
     checkpoint.m_line = state.entry().m_line;
     checkpoint.m_contexts = ut_detail::active_contexts();
     state.checkpoint_contexts_current() = true;
+    ut_detail::tell_log_tap(ut_detail::log_op::checkpoint, cp.m_message);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log_level lev)
 {
     ut_detail::used_log_state().set_level(lev);
+    ut_detail::tell_log_tap(ut_detail::log_op::level, const_string(), 0, lev);
     return *this;
 }
 
@@ -238,6 +247,7 @@ unit_test_log_t& unit_test_log_t::operator<<(const_string value)
     if (value.is_empty())
         return *this;
     ut_detail::used_log_state().write_value(value);
+    ut_detail::tell_log_tap(ut_detail::log_op::value, value);
     return *this;
 }
 

@@ -75,5 +75,7 @@ void call_fatal_signal_hook(run_end const& end)
         hook(end);
 }
 
+void forget_fatal_signal_hook() { s_hook = nullptr; }
+
 } // namespace detail
 } // namespace quort

@@ -28,6 +28,9 @@ struct run_end {
 void install_fatal_signal_hook(void (*hook)(run_end const& end));
 // Puts back the actions and the alternate stack that install replaced.
 void remove_fatal_signal_hook();
+// In a process forked to run a test case: the hook is called no more, and
+// the actions stay as they are.
+void forget_fatal_signal_hook();
 
 // Calls the hook, if installed and not yet called, for another end of the
 // run from a signal handler. Signal-safe.

@@ -12,6 +12,8 @@
 #include "registration/preconditions.hpp"
 #include "checks/library_check_file.hpp"
 #include "run/detail/observer_list.hpp"
+#include "run/detail/test_case_run.hpp"
+#include "run/isolation.hpp"
 #include "tree/registry.hpp"
 #include "selection/run_order.hpp"
 #include "report/signal_safe_report.hpp"
@@ -52,31 +54,6 @@ bool s_run_in_progress = false;
 // read under the report mutex.
 const_string s_outside_case_name;
 
-// Makes a test case the current one, run by the calling thread, until the
-// scope ends; a case run from inside another puts the outer one back.
-class current_case_scope {
-public:
-    explicit current_case_scope(test_case const& tc)
-    {
-        report_lock const lock(ut_detail::report_mutex());
-        m_previous_case = s_current_case.exchange(&tc, std::memory_order_acq_rel);
-        m_previous_running = ut_detail::begin_running_case(tc.id);
-        ut_detail::forget_run_time_skip();
-    }
-    ~current_case_scope()
-    {
-        report_lock const lock(ut_detail::report_mutex());
-        s_current_case.store(m_previous_case, std::memory_order_release);
-        ut_detail::end_running_case(m_previous_running);
-    }
-    current_case_scope(current_case_scope const&) = delete;
-    current_case_scope& operator=(current_case_scope const&) = delete;
-
-private:
-    test_case const* m_previous_case = nullptr;
-    ut_detail::running_case m_previous_running;
-};
-
 // Makes the calling thread the one running the tree while a run lasts, its
 // global fixtures and the time between its cases included: a failed
 // critical check on another thread then counts and logs without throwing,
@@ -106,41 +83,17 @@ class run_visitor : public test_tree_visitor {
 public:
     void visit(test_case const& tc) override
     {
-        if ((tc.disabled && !ut_detail::runs_though_disabled(tc)) || !tc.check_dependencies() ||
-            !ut_detail::preconditions_hold(tc)) {
+        if (ut_detail::skipped_by_run(tc)) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
             return;
         }
-
-        notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
-        ut_detail::signal_safe_report_case_started(tc);
-
-        // The testing time is processor time, not the time on the clock.
-        std::clock_t const start = std::clock();
-        bool critical = false;
-        {
-            current_case_scope const current(tc);
-            ut_detail::case_exit_watch const exit_watch(tc, start, m_entered);
-
-            unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
-
-            unsigned long const elapsed = ut_detail::processor_us_since(start);
-            critical = result <= unit_test_monitor_t::mr_fatal_error;
-
-            if (critical)
-                notify_observers([](test_observer& to) { to.test_aborted(); });
-
-            notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
-            ut_detail::signal_safe_report_case_finished(tc);
-        }
-
-        if (critical)
+        if (ut_detail::run_test_case(tc, &m_entered))
             throw test_aborted();
     }
 
     bool test_suite_start(test_suite const& ts) override
     {
-        if ((ts.disabled && !ut_detail::runs_though_disabled(ts)) || !ts.check_dependencies()) {
+        if (ut_detail::skipped_by_run(ts)) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(ts); });
             return false;
         }
@@ -186,6 +139,54 @@ void seed_random_order(unsigned int setting)
 } // namespace
 
 namespace ut_detail {
+
+current_case_scope::current_case_scope(test_case const& tc)
+{
+    report_lock const lock(report_mutex());
+    m_previous_case = s_current_case.exchange(&tc, std::memory_order_acq_rel);
+    m_previous_running = begin_running_case(tc.id);
+    forget_run_time_skip();
+}
+
+current_case_scope::~current_case_scope()
+{
+    report_lock const lock(report_mutex());
+    s_current_case.store(m_previous_case, std::memory_order_release);
+    end_running_case(m_previous_running);
+}
+
+bool skipped_by_run(test_unit const& tu)
+{
+    return (tu.disabled && !runs_though_disabled(tu)) || !tu.check_dependencies() ||
+           (tu.type == case_unit && !preconditions_hold(tu));
+}
+
+bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* entered)
+{
+    notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
+    signal_safe_report_case_started(tc);
+
+    // The testing time is processor time, not the time on the clock.
+    std::clock_t const start = std::clock();
+    current_case_scope const current(tc);
+    // A process forked to run the case alone ends as it asks: its parent
+    // reports how.
+    std::optional<case_exit_watch> exit_watch;
+    if (entered)
+        exit_watch.emplace(tc, start, *entered);
+
+    unit_test_monitor_t::monitor_result const result = unit_test_monitor.execute_and_translate(tc);
+
+    unsigned long const elapsed = processor_us_since(start);
+    bool const critical = result <= unit_test_monitor_t::mr_fatal_error;
+
+    if (critical)
+        notify_observers([](test_observer& to) { to.test_aborted(); });
+
+    notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
+    signal_safe_report_case_finished(tc);
+    return critical;
+}
 
 test_case const* running_test_case() { return s_current_case.load(std::memory_order_acquire); }
 
@@ -244,6 +245,10 @@ void run(unit_id id, bool continue_run)
 
     bool const announce = !continue_run || !s_run_in_progress;
     bool const was_in_progress = s_run_in_progress;
+    // A run inside a test case stays in the process that runs the case.
+    bool const isolated = !was_in_progress && runtime_config::isolate();
+    if (isolated)
+        ut_detail::check_fork_is_safe();
     s_run_in_progress = true;
 
     std::string fixture_failure;
@@ -270,7 +275,10 @@ void run(unit_id id, bool continue_run)
                 std::optional<detail::standing_signal_actions> standing;
                 if (!was_in_progress && runtime_config::catch_sys_errors())
                     standing.emplace();
-                traverse_test_tree(id, runner);
+                if (isolated)
+                    ut_detail::run_isolated(id);
+                else
+                    traverse_test_tree(id, runner);
             } catch (test_aborted const&) {
             }
             if (owns_global_fixtures)

@@ -1,0 +1,54 @@
+#ifndef QUORT_TEST_SRC_LOG_LOG_TAP_HPP
+#define QUORT_TEST_SRC_LOG_LOG_TAP_HPP
+
+#include <quort/test/basic_cstring.hpp>
+#include <quort/test/levels_and_formats.hpp>
+
+#include <cstdint>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// The operations of the log's entry stream, and the change of its threshold.
+enum class log_op : std::uint8_t {
+    begin_entry,
+    start_entry,
+    end_entry,
+    file,
+    line,
+    level,
+    value,
+    checkpoint,
+    threshold
+};
+
+// Takes over what the log writes, in a process that runs a test case for
+// the program's own process, which writes it there.
+class log_tap {
+public:
+    // text: the file of begin_entry and file, the value, the checkpoint's
+    // message; number: the line of begin_entry and line; level: the level
+    // of begin_entry, level and threshold.
+    virtual void log_operation(log_op op, const_string text, std::uint32_t number, log_level level) = 0;
+
+protected:
+    ~log_tap() = default;
+};
+
+// The tap the log is diverted to, by divert_log (log/diverted_log.hpp);
+// null while it writes its sinks.
+inline log_tap* s_log_diverted_to = nullptr;
+
+inline void tell_log_tap(log_op op, const_string text = const_string(), std::uint32_t number = 0,
+                         log_level level = ll_invalid)
+{
+    if (log_tap* const tap = s_log_diverted_to)
+        tap->log_operation(op, text, number, level);
+}
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

@@ -1,0 +1,186 @@
+#include "run/detail/case_replay.hpp"
+
+#include <quort/test/detail/check_engine.hpp>
+#include <quort/test/execution_monitor.hpp>
+#include <quort/test/framework.hpp>
+#include <quort/test/test_observer.hpp>
+#include <quort/test/unit_test_log.hpp>
+#include <quort/test/unit_test_suite.hpp>
+
+#include "checks/library_check_file.hpp"
+#include "log/log_tap.hpp"
+#include "run/detail/event_channel.hpp"
+#include "run/detail/observer_list.hpp"
+#include "run/detail/test_case_run.hpp"
+#include "run/running_case.hpp"
+
+#include <cstdint>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <unordered_set>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+namespace {
+
+// The file names that passes leave for the log, which must live as long as
+// the program; kept once each.
+char const* lasting_file_name(const_string file)
+{
+    static std::unordered_set<std::string>* const names = new std::unordered_set<std::string>;
+    return names->emplace(file.begin(), file.size()).first->c_str();
+}
+
+log_level level_of(event const& e) { return static_cast<log_level>(static_cast<std::int8_t>(e.small2)); }
+
+// Passed assertions as they would have been counted here: inline where the
+// fast path counts them, else through every observer; the location of the
+// last one, when the log had yet to take it, waits for the log in the same
+// way.
+void replay_passes(event const& e)
+{
+    test_tools::tt_detail::quick_pass_slot& slot = test_tools::tt_detail::quick_pass;
+    if (slot.counter) {
+        *slot.counter += static_cast<counter_type>(e.wide);
+        if (!e.text.is_empty()) {
+            slot.file = lasting_file_name(e.text);
+            slot.line = e.number;
+        }
+        return;
+    }
+    for (std::uint64_t i = 0; i < e.wide; ++i)
+        framework::assertion_result(true);
+    if (!e.text.is_empty())
+        unit_test_log.begin_entry(lasting_file_name(e.text), e.number, ll_success);
+}
+
+void replay_log_operation(event const& e)
+{
+    switch (static_cast<log_op>(e.small)) {
+        case log_op::begin_entry:
+            unit_test_log << log::begin() << log::file(e.text) << log::line(e.number) << level_of(e);
+            break;
+        case log_op::start_entry: unit_test_log << log::begin(); break;
+        case log_op::end_entry: unit_test_log << log::end(); break;
+        case log_op::file: unit_test_log << log::file(e.text); break;
+        case log_op::line: unit_test_log << log::line(e.number); break;
+        case log_op::level: unit_test_log << level_of(e); break;
+        case log_op::value: unit_test_log << e.text; break;
+        case log_op::checkpoint: unit_test_log << log::checkpoint(e.text); break;
+        case log_op::threshold: unit_test_log.set_threshold_level(level_of(e)); break;
+    }
+}
+
+} // namespace
+
+void case_replay::replay(std::string const& bytes, std::size_t& offset)
+{
+    // The case is the current one for what the observers and the log do
+    // with its events, as while it runs; its start comes before.
+    std::optional<current_case_scope> current;
+    event e;
+    while (!m_done && read_event(bytes, offset, e)) {
+        if (e.kind == event_kind::done) {
+            m_done = true;
+            m_critical = e.small != 0;
+            break;
+        }
+        if (m_finished)
+            continue;
+        if (!m_started) {
+            start();
+            if (e.kind == event_kind::unit_start && e.number == m_case.id)
+                continue;
+        }
+        if (!current)
+            current.emplace(m_case);
+        replay_event(e);
+        if (e.kind == event_kind::unit_finish && e.number == m_case.id) {
+            m_finished = true;
+            current.reset();
+        }
+    }
+}
+
+void case_replay::end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted)
+{
+    if (m_finished)
+        return;
+    if (!m_started)
+        start();
+    current_case_scope const current(m_case);
+    event unsent(event_kind::passes);
+    unsent.wide = static_cast<counter_type>(passes_counted - m_passes_replayed);
+    replay_passes(unsent);
+    char const* const file = library_check_file(library_component::framework);
+    unit_test_log.begin_entry(file, __LINE__, ll_fatal_error)
+        << const_string(text.data(), text.data() + text.size()) << log::end();
+    framework::test_unit_aborted();
+    notify_observers([&](test_observer& to) { to.test_unit_finish(m_case, elapsed); });
+    m_finished = true;
+}
+
+void case_replay::start()
+{
+    m_started = true;
+    notify_observers([&](test_observer& to) { to.test_unit_start(m_case); });
+}
+
+void case_replay::replay_event(event const& e)
+{
+    switch (e.kind) {
+        case event_kind::test_start:
+            notify_observers([&](test_observer& to) { to.test_start(static_cast<counter_type>(e.wide)); });
+            break;
+        case event_kind::test_finish: notify_observers([](test_observer& to) { to.test_finish(); }); break;
+        case event_kind::test_aborted: notify_observers([](test_observer& to) { to.test_aborted(); }); break;
+        case event_kind::unit_start: {
+            test_unit const& tu = framework::get(e.number, any_unit);
+            notify_observers([&](test_observer& to) { to.test_unit_start(tu); });
+            break;
+        }
+        case event_kind::unit_finish: {
+            test_unit const& tu = framework::get(e.number, any_unit);
+            auto const elapsed = static_cast<unsigned long>(e.wide);
+            notify_observers([&](test_observer& to) { to.test_unit_finish(tu, elapsed); });
+            break;
+        }
+        case event_kind::unit_skipped: {
+            test_unit const& tu = framework::get(e.number, any_unit);
+            notify_observers([&](test_observer& to) { to.test_unit_skipped(tu); });
+            break;
+        }
+        case event_kind::unit_aborted: {
+            test_unit const& tu = framework::get(e.number, any_unit);
+            std::lock_guard<std::recursive_mutex> const lock(report_mutex());
+            notify_observers([&](test_observer& to) { to.test_unit_aborted(tu); });
+            break;
+        }
+        case event_kind::assertion_failed: framework::assertion_result(false); break;
+        case event_kind::passes:
+            m_passes_replayed = static_cast<counter_type>(m_passes_replayed + e.wide);
+            replay_passes(e);
+            break;
+        case event_kind::exception: {
+            // The text as the monitor would have kept it, in a buffer of
+            // its own.
+            std::string const what(e.text.begin(), e.text.size());
+            execution_exception const ex(static_cast<execution_exception::error_code>(e.number),
+                                         const_string(what.data(), what.data() + what.size()));
+            framework::exception_caught(ex);
+            break;
+        }
+        case event_kind::log_operation: replay_log_operation(e); break;
+        case event_kind::output:
+            (e.small == 2 ? std::cerr : std::cout).write(e.text.begin(), static_cast<std::streamsize>(e.text.size()));
+            break;
+        case event_kind::done: break;
+    }
+}
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort

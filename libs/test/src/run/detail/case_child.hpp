@@ -1,0 +1,29 @@
+#ifndef QUORT_TEST_SRC_RUN_DETAIL_CASE_CHILD_HPP
+#define QUORT_TEST_SRC_RUN_DETAIL_CASE_CHILD_HPP
+
+#include <quort/test/fwd_decl.hpp>
+
+#include <atomic>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// The passed assertions of a case, counted in memory its process shares
+// with the program's, so that those it had yet to send are not lost when
+// it dies: the running thread's, counted inline, and the other threads'.
+struct shared_pass_counts {
+    counter_type on_running_thread;
+    std::atomic<counter_type> elsewhere;
+};
+
+// In the process forked to run the test case: runs it as the run in the
+// program's process would, with every event of its observers and of its
+// log sent down fd instead, and ends the process.
+[[noreturn]] void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes);
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

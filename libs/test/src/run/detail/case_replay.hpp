@@ -1,0 +1,53 @@
+#ifndef QUORT_TEST_SRC_RUN_DETAIL_CASE_REPLAY_HPP
+#define QUORT_TEST_SRC_RUN_DETAIL_CASE_REPLAY_HPP
+
+#include <quort/test/fwd_decl.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+struct event;
+
+// Hands what the process of a test case sent to the observers and the log
+// of the program's process, which have each event as they would have had it
+// with the case run there.
+class case_replay {
+public:
+    explicit case_replay(test_case const& tc) : m_case(tc) {}
+
+    // Replays every whole record of bytes from offset on, and moves offset
+    // past them.
+    void replay(std::string const& bytes, std::size_t& offset);
+
+    // The process said it was done with the case.
+    bool done() const { return m_done; }
+    // It was done with a critical failure, after which the run stops.
+    bool critical() const { return m_critical; }
+
+    // The process ended before it was done: the passes it counted and had
+    // yet to send, a fatal error entry with the text, and the case is
+    // aborted and finished, with the processor time it took, unless its
+    // finish came already.
+    void end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted);
+
+private:
+    void start();
+    void replay_event(event const& e);
+
+    test_case const& m_case;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_done = false;
+    bool m_critical = false;
+    counter_type m_passes_replayed = 0;
+};
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

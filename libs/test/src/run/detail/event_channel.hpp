@@ -1,0 +1,80 @@
+#ifndef QUORT_TEST_SRC_RUN_DETAIL_EVENT_CHANNEL_HPP
+#define QUORT_TEST_SRC_RUN_DETAIL_EVENT_CHANNEL_HPP
+
+#include <quort/test/basic_cstring.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <sys/types.h>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+// What the process running a test case sends the program's process over a
+// pipe: one record for each event its observers and its log had, in order.
+enum class event_kind : std::uint8_t {
+    test_start, // wide: the number of test cases
+    test_finish,
+    test_aborted,
+    unit_start,   // number: the unit's id
+    unit_finish,  // number: the unit's id; wide: the elapsed time
+    unit_skipped, // number: the unit's id
+    unit_aborted, // number: the unit's id
+    assertion_failed,
+    passes,        // wide: how many passed assertions; text and number:
+                   // the file and line of the last, when the log has
+                   // yet to take them
+    exception,     // number: the error code; text: what
+    log_operation, // small: the log_op; text, number and small2 as the
+                   // tap had them
+    output,        // small: 1 for standard output, 2 for standard
+                   // error; text: what the case wrote there
+    done           // small: 1 when the case failed critically
+};
+
+struct event {
+    explicit event(event_kind k = event_kind::done) : kind(k) {}
+
+    event_kind kind;
+    std::uint8_t small = 0;
+    std::uint8_t small2 = 0;
+    std::uint32_t number = 0;
+    std::uint64_t wide = 0;
+    const_string text;
+};
+
+// Sends records down a pipe. They are gathered and written by send, or
+// when the buffer is full; a record larger than the buffer is written on
+// its own. Only the process that made the writer writes: a process forked
+// from it (a death check's, say) writes nothing. A pipe the other end of
+// has been closed takes nothing more.
+class event_writer {
+public:
+    explicit event_writer(int fd);
+    event_writer(event_writer const&) = delete;
+    event_writer& operator=(event_writer const&) = delete;
+
+    void add(event const& e);
+    void send();
+
+private:
+    void write_out(char const* data, std::size_t size);
+
+    int m_fd;
+    pid_t m_owner;
+    std::size_t m_used = 0;
+    char m_buffer[16384];
+};
+
+// The next whole record in bytes from offset on, after which it moves
+// offset; false when none is whole yet. The event's text points into bytes.
+bool read_event(std::string const& bytes, std::size_t& offset, event& e);
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
+
+#endif

@@ -1,0 +1,105 @@
+#include "run/detail/event_channel.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+namespace {
+
+// A record: its length after these four bytes, then the fields of event in
+// order, in the byte order of the machine (both ends are the same program),
+// then the text.
+constexpr std::size_t header_size = 4 + 1 + 1 + 1 + 4 + 8;
+
+void put_header(char* out, event const& e)
+{
+    std::uint32_t const length = static_cast<std::uint32_t>(header_size - 4 + e.text.size());
+    auto const kind = static_cast<std::uint8_t>(e.kind);
+    std::memcpy(out, &length, 4);
+    std::memcpy(out + 4, &kind, 1);
+    std::memcpy(out + 5, &e.small, 1);
+    std::memcpy(out + 6, &e.small2, 1);
+    std::memcpy(out + 7, &e.number, 4);
+    std::memcpy(out + 11, &e.wide, 8);
+}
+
+} // namespace
+
+event_writer::event_writer(int fd) : m_fd(fd), m_owner(getpid()) {}
+
+void event_writer::add(event const& e)
+{
+    std::size_t const size = header_size + e.text.size();
+    if (m_used + size > sizeof(m_buffer))
+        send();
+    if (size > sizeof(m_buffer)) {
+        char header[header_size];
+        put_header(header, e);
+        write_out(header, header_size);
+        write_out(e.text.begin(), e.text.size());
+        return;
+    }
+    put_header(m_buffer + m_used, e);
+    if (!e.text.is_empty())
+        std::memcpy(m_buffer + m_used + header_size, e.text.begin(), e.text.size());
+    m_used += size;
+}
+
+void event_writer::send()
+{
+    std::size_t const used = m_used;
+    m_used = 0;
+    write_out(m_buffer, used);
+}
+
+void event_writer::write_out(char const* data, std::size_t size)
+{
+    if (m_fd < 0 || size == 0 || getpid() != m_owner)
+        return;
+    while (size != 0) {
+        ssize_t const written = ::write(m_fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            m_fd = -1;
+            return;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+bool read_event(std::string const& bytes, std::size_t& offset, event& e)
+{
+    if (bytes.size() - offset < header_size)
+        return false;
+    char const* const at = bytes.data() + offset;
+    std::uint32_t length = 0;
+    std::memcpy(&length, at, 4);
+    if (bytes.size() - offset - 4 < length)
+        return false;
+    // Not a record of this writer's: nothing after it can be read.
+    if (length < header_size - 4) {
+        offset = bytes.size();
+        return false;
+    }
+    std::uint8_t kind = 0;
+    std::memcpy(&kind, at + 4, 1);
+    e.kind = static_cast<event_kind>(kind);
+    std::memcpy(&e.small, at + 5, 1);
+    std::memcpy(&e.small2, at + 6, 1);
+    std::memcpy(&e.number, at + 7, 4);
+    std::memcpy(&e.wide, at + 11, 8);
+    e.text = const_string(at + header_size, at + 4 + length);
+    offset += 4 + length;
+    return true;
+}
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
