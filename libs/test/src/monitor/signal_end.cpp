@@ -18,6 +18,7 @@ namespace detail {
 namespace {
 
 std::atomic<bool> s_ending{false};
+bool volatile s_left_to_parent = false;
 // Set on the thread that ends the run; a signal that brings that thread
 // back here (an abort, which unblocks its own signal) ends the process.
 thread_local bool volatile t_ending = false;
@@ -57,6 +58,11 @@ message_buffer& message_buffer::operator<<(char const* text)
 // buffers straight to their descriptors.
 void end_run_from_signal(run_end const& end, int exit_code)
 {
+    if (s_left_to_parent) {
+        if (exit_code != 0)
+            _exit(exit_code);
+        take_default_action(end.sig);
+    }
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, nullptr);
@@ -78,6 +84,8 @@ void end_run_from_signal(run_end const& end, int exit_code)
         _exit(exit_code);
     take_default_action(end.sig);
 }
+
+void leave_run_ends_to_parent() { s_left_to_parent = true; }
 
 stop_signal_actions* stop_signal_actions::s_current = nullptr;
 

@@ -21,6 +21,11 @@ namespace detail {
 // thread that gets here meanwhile waits for the first to end the process.
 [[noreturn]] void end_run_from_signal(run_end const& end, int exit_code);
 
+// In a process forked to run one test case: such an end writes nothing,
+// since the program's process reports how the case's process ended, and
+// what this one wrote straight to the descriptors would come out twice.
+void leave_run_ends_to_parent();
+
 // Scoped, for a whole run of test cases: SIGTERM, SIGINT or SIGHUP that
 // arrives while a test case runs ends the run as above, the case stopped
 // with "the test program was stopped by SIGTERM" (the signal's name);

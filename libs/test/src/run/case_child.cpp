@@ -10,6 +10,7 @@
 #include "checks/fast_path.hpp"
 #include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
+#include "monitor/signal_end.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "run/running_case.hpp"
@@ -310,6 +311,7 @@ void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes)
     // send what they would do to the program's process, and nothing else
     // writes for the run: the JUnit file is the program's process's.
     detail::forget_fatal_signal_hook();
+    detail::leave_run_ends_to_parent();
     test_tools::tt_detail::quick_pass.file = nullptr;
     s_shared_passes = &passes;
     pthread_atfork(nullptr, nullptr, &keep_counts_to_this_process);
