@@ -98,6 +98,16 @@ set(QUORT_MEMCHECK_COMMAND
   --errors-for-leak-kinds=definite,indirect --num-callers=40
   CACHE STRING "Memory checker command line, without its log file option")
 
+# JUnit files of the runs: Debian's python, whose junitparser reads them
+# back against the report of the run (--report_level=detailed on standard
+# error), and the replacements of what varies in them from run to run.
+find_program(QUORT_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(QUORT_JUNIT_READ_BACK ${QUORT_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/programs/junit/check_junit.py @FILE@ @STDERR@)
+set(QUORT_JUNIT_VARYING
+  " time=\"[0-9]+\\.[0-9]+\"" " time=\"#\""
+  " timestamp=\"[^\"]*\"" " timestamp=\"#\""
+  " hostname=\"[^\"]*\"" " hostname=\"#\"")
+
 function(quort_program)
   cmake_parse_arguments(P "" "NAME;LIBRARY" "SOURCES" ${ARGN})
   if(NOT P_LIBRARY)

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-import junit_schema  # noqa: E402
+import junit_rules  # noqa: E402
 
 from junitparser import Failure, JUnitXml
 
@@ -34,7 +34,7 @@ def main(directory, expected_path):
         path = os.path.join(directory, name)
         if not os.path.exists(path):
             continue
-        junit_schema.validate(path)
+        junit_rules.validate(path)
         cases = [(c.classname, c.name, outcome(c)) for s in JUnitXml.fromfile(path) for c in s]
         if cases != [(suite, case_name, result)]:
             problems.append("%s holds %s instead of %s" % (name, cases, [(suite, case_name, result)]))

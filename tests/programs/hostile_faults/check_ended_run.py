@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import junit_schema  # noqa: E402
+import junit_rules  # noqa: E402
 
 from junitparser import Error, JUnitXml
 
@@ -23,11 +23,11 @@ def main(argv):
         sys.exit(__doc__)
     path, name, kind, message = argv[1:5]
     absent = set(argv[5:])
-    junit_schema.validate(path)
+    junit_rules.validate(path)
     xml = JUnitXml.fromfile(path)
     problems = []
     found = False
-    total = {"tests": 0, "errors": 0, "failures": 0}
+    per_suite = []
     for suite in xml:
         counted = {"tests": 0, "errors": 0, "failures": 0}
         for case in suite:
@@ -49,13 +49,8 @@ def main(argv):
                 problems.append("the error's type is %r, not %r" % (results[0].type, kind))
             if results[0].message != message:
                 problems.append("the error's message is %r, not %r" % (results[0].message, message))
-        for counter, value in counted.items():
-            if getattr(suite, counter) != value:
-                problems.append("suite %r says %s=%s, its cases %d" % (suite.name, counter, getattr(suite, counter), value))
-            total[counter] += value
-    for counter, value in total.items():
-        if getattr(xml, counter) != value:
-            problems.append("the root says %s=%s, the suites %d" % (counter, getattr(xml, counter), value))
+        per_suite.append((suite, counted))
+    problems += junit_rules.counter_problems(xml, per_suite)[0]
     if not found:
         problems.append("case %r is not in the file" % name)
     for problem in problems:

@@ -23,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import junit_schema  # noqa: E402
+import junit_rules  # noqa: E402
 
 from junitparser import Error, Failure, JUnitXml, Skipped
 
@@ -121,12 +121,12 @@ def main(argv):
         sys.exit(__doc__)
     run_stopped = "--run-stopped" in options
     master, totals, report_cases, skipped_suites = read_report(argv[2])
-    junit_schema.validate(argv[1])
+    junit_rules.validate(argv[1])
     xml = JUnitXml.fromfile(argv[1])
     problems = []
 
     file_cases = {}
-    sums = {"tests": 0, "failures": 0, "errors": 0, "skipped": 0}
+    per_suite = []
     for suite in xml:
         counted = {"tests": 0, "failures": 0, "errors": 0, "skipped": 0}
         for case in suite:
@@ -139,13 +139,8 @@ def main(argv):
             if key in file_cases:
                 problems.append("case %r is in the file twice" % (key,))
             file_cases[key] = result
-        for counter, value in counted.items():
-            if getattr(suite, counter) != value:
-                problems.append("suite %r says %s=%s, its cases %d" % (suite.name, counter, getattr(suite, counter), value))
-            sums[counter] += value
-    for counter, value in sums.items():
-        if getattr(xml, counter) != value:
-            problems.append("the root says %s=%s, the suites %d" % (counter, getattr(xml, counter), value))
+        per_suite.append((suite, counted))
+    problems += junit_rules.counter_problems(xml, per_suite)[0]
     if xml.name != master:
         problems.append("the root is named %r, the master suite %r" % (xml.name, master))
 

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import junit_schema  # noqa: E402
+import junit_rules  # noqa: E402
 
 from junitparser import Error, Failure, JUnitXml
 
@@ -35,11 +35,11 @@ def main(argv):
             sys.exit(__doc__)
         return options[at + 1]
 
-    junit_schema.validate(path)
+    junit_rules.validate(path)
     xml = JUnitXml.fromfile(path)
     problems = []
     cases = []
-    sums = {"tests": 0, "failures": 0, "errors": 0}
+    per_suite = []
     for suite in xml:
         counted = {"tests": 0, "failures": 0, "errors": 0}
         for case in suite:
@@ -48,13 +48,9 @@ def main(argv):
             counted["tests"] += 1
             counted["failures"] += any(isinstance(r, Failure) for r in kinds)
             counted["errors"] += any(isinstance(r, Error) for r in kinds)
-        for counter, number in counted.items():
-            if getattr(suite, counter) != number:
-                problems.append("suite %r says %s=%s, its cases %d" % (suite.name, counter, getattr(suite, counter), number))
-            sums[counter] += number
-    for counter, number in sums.items():
-        if getattr(xml, counter) != number:
-            problems.append("the root says %s=%s, the suites %d" % (counter, getattr(xml, counter), number))
+        per_suite.append((suite, counted))
+    counter_problems, sums = junit_rules.counter_problems(xml, per_suite)
+    problems += counter_problems
     if "--passed" in options:
         if sums["failures"] + sums["errors"] != 0:
             problems.append("the file shows failures or errors, though the run passed")
