@@ -11,6 +11,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
 
+# The variables the library reads would change what every program under test
+# does; the tests set the ones they need themselves.
+for variable in $(compgen -e | grep -E '^(QUORT_TEST|TESTBRIDGE_TEST_ONLY$|XML_OUTPUT_FILE$|TEST_PREMATURE_EXIT_FILE$|TEST_SHARD_|TEST_TOTAL_SHARDS$|NO_COLOR$|JUNIT_OUTPUT_DIR$)'); do
+  unset "$variable"
+done
+
 # Build trees of its own, configured from scratch each time, so that a cache
 # left by another script or an earlier configuration cannot change a pass.
 build=${QUORT_BUILD_DIR:-build-test}

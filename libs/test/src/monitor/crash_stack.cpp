@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -189,6 +190,28 @@ void take_crash_frames(int sig, void const* pc, void const* call_site)
     static_cast<void>(pc);
     static_cast<void>(call_site);
 #endif
+}
+
+void settle_exhausted_stack(void const* fault_address, void const* sp)
+{
+    // Only open, pread and close: async-signal-safe.
+    constexpr std::uintptr_t page = 4096;
+    constexpr std::size_t settled = 64 * 1024;
+    auto const fault = reinterpret_cast<std::uintptr_t>(fault_address);
+    auto const top = reinterpret_cast<std::uintptr_t>(sp);
+    if (top == 0 || fault + page < top || fault > top + page)
+        return;
+    int const mem = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (mem < 0)
+        return;
+    // Page by page: the interrupted stack pointer may lie in the unmapped
+    // page below the stack, whose copy fails alone.
+    for (std::uintptr_t at = top; at < top + settled;) {
+        std::size_t const length = static_cast<std::size_t>(page - at % page);
+        static_cast<void>(pread(mem, reinterpret_cast<void*>(at), length, static_cast<off_t>(at)));
+        at += length;
+    }
+    close(mem);
 }
 
 bool crash_frames_taken() { return s_taken_count != 0; }

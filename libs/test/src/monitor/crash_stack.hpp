@@ -33,6 +33,15 @@ void take_crash_stack(int sig);
 // with every frame below it (null: to the walk's end).
 void take_crash_frames(int sig, void const* pc, void const* call_site);
 
+// In a handler of SIGSEGV, before take_crash_frames: when the fault is the
+// stack's end (fault_address within a page of the interrupted stack
+// pointer sp), has the kernel copy the top of that stack onto itself. The
+// bytes stay as they are; the memory checker, whose view of a call that
+// faulted while pushing its return address is one slot off the
+// processor's, then no longer takes the walk's reads there for reads of
+// memory never written.
+void settle_exhausted_stack(void const* fault_address, void const* sp);
+
 // True while frames taken above wait to be written.
 bool crash_frames_taken();
 

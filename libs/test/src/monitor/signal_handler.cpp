@@ -61,6 +61,24 @@ std::uintptr_t interrupted_instruction(void* context)
 #endif
 }
 
+// The stack pointer at the interrupted instruction; 0 where it cannot be told.
+std::uintptr_t interrupted_stack_pointer(void* context)
+{
+#ifdef QUORT_KNOWS_INTERRUPTED_CODE
+    if (!context)
+        return 0;
+    mcontext_t const& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(machine.gregs[REG_RSP]);
+#else
+    return static_cast<std::uintptr_t>(machine.sp);
+#endif
+#else
+    static_cast<void>(context);
+    return 0;
+#endif
+}
+
 // A time-out may leave the case by a jump only from the program's own code,
 // and not from the library's reporting there: everywhere else (the C and
 // C++ libraries, the allocator among them) a lock may be held or a
@@ -236,7 +254,7 @@ bool signal_handler::fatal_signals_caught()
     return false;
 }
 
-void signal_handler::jump_to_active_handler(int sig, siginfo_t*, void* context)
+void signal_handler::jump_to_active_handler(int sig, siginfo_t* info, void* context)
 {
     bool const alarm = sig == SIGALRM;
     // A standing action met a fatal signal that no monitored call catches:
@@ -272,8 +290,11 @@ void signal_handler::jump_to_active_handler(int sig, siginfo_t*, void* context)
         end_run_from_signal({sig, failure.message, failure.code, false, false}, exit_code);
 
     s_handling.store(true);
-    if (!alarm && active->m_write_crash_stack)
+    if (!alarm && active->m_write_crash_stack) {
+        if (sig == SIGSEGV && info)
+            settle_exhausted_stack(info->si_addr, reinterpret_cast<void const*>(interrupted_stack_pointer(context)));
         take_crash_frames(sig, reinterpret_cast<void const*>(interrupted_instruction(context)), active->m_call_site);
+    }
     siglongjmp(active->m_jump_buffer, sig);
 }
 
