@@ -39,7 +39,7 @@ void take_crash_frames(int sig, void const* pc, void const* call_site);
 // bytes stay as they are; the memory checker, whose view of a call that
 // faulted while pushing its return address is one slot off the
 // processor's, then no longer takes the walk's reads there for reads of
-// memory never written.
+// memory never written. Nothing under a sanitizer.
 void settle_exhausted_stack(void const* fault_address, void const* sp);
 
 // True while frames taken above wait to be written.
