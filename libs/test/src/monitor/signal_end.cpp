@@ -85,6 +85,8 @@ void end_run_from_signal(run_end const& end, int exit_code)
     take_default_action(end.sig);
 }
 
+bool run_ending_from_signal() { return s_ending.load(); }
+
 void leave_run_ends_to_parent() { s_left_to_parent = true; }
 
 stop_signal_actions* stop_signal_actions::s_current = nullptr;

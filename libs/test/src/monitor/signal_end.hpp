@@ -21,6 +21,11 @@ namespace detail {
 // thread that gets here meanwhile waits for the first to end the process.
 [[noreturn]] void end_run_from_signal(run_end const& end, int exit_code);
 
+// True once a signal-safe end has begun: a signal that comes meanwhile, such
+// as an abort in one of its writes, belongs to that end, not to the test
+// case the end interrupted.
+bool run_ending_from_signal();
+
 // In a process forked to run one test case: such an end writes nothing,
 // since the program's process reports how the case's process ended, and
 // what this one wrote straight to the descriptors would come out twice.

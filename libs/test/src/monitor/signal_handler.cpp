@@ -3,6 +3,7 @@
 #include "foundation/signal_name.hpp"
 #include "monitor/crash_stack.hpp"
 #include "monitor/library_reporting.hpp"
+#include "monitor/signal_end.hpp"
 
 #include <quort/test/exit_codes.hpp>
 
@@ -286,7 +287,7 @@ void signal_handler::jump_to_active_handler(int sig, siginfo_t* info, void* cont
 
     // A time-out ends the run with the code of a failed one.
     int const exit_code = alarm ? exit_execution_failure : 0;
-    if (s_handling.load() || in_library_reporting() || (alarm && !at_safe_point(context)))
+    if (s_handling.load() || run_ending_from_signal() || in_library_reporting() || (alarm && !at_safe_point(context)))
         end_run_from_signal({sig, failure.message, failure.code, false, false}, exit_code);
 
     s_handling.store(true);
