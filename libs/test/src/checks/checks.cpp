@@ -108,6 +108,8 @@ std::string type_text(std::type_info const& type)
     };
     for (auto const& s : strings)
         replace_all(name, s[0], s[1]);
+    // "a<b<c> >" as C++11 writes it.
+    replace_all(name, " >", ">");
     return name;
 }
 
