@@ -12,12 +12,13 @@
 //   QUORT_AUTO_TEST_SUITE_END()
 //   QUORT_GLOBAL_FIXTURE(logging_setup);
 //
-// A suite is a namespace of the same name, so its cases may reuse names of
-// other suites' cases. A case's class bears the case's name; the macros
-// refer to it in ways that pass over functions of that name, so a case may
-// be named like one (POSIX's close, say). A case's class derives from its fixture; each run of
-// the case builds a fresh fixture before the body and destroys it after,
-// inside the monitored call. Each unit knows the file and line of its macro
+// A suite is the namespace quort_suite_<name>, so its cases may reuse names
+// of other suites' cases; opened again with the same name it is the same
+// namespace. A case's class is quort_case_<name>, so a case may be named
+// like the function it tests and call it unqualified, and a suite like a
+// type, a namespace or a function its file uses. A case's class derives
+// from its fixture; each run of the case builds a fresh fixture before the
+// body and destroys it after, inside the monitored call. Each unit knows the file and line of its macro
 // (test_unit::source_file and source_line), which --list_tests=json lists.
 #include <quort/test/callback.hpp>
 #include <quort/test/decorator.hpp>
@@ -39,15 +40,23 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 // so that the decorators, if any, end in a comma (allowed in a braced list)
 // and a macro given no decorator still has an argument for its "...".
 
+// A case's class and a suite's namespace bear names derived from the unit's
+// (quort_case_<name>, quort_suite_<name>), so that neither hides what the
+// code around them names like the unit: the function a case tests, a type
+// or a namespace the file uses.
+#define QUORT_REG_CASE_CLASS_(name) QUORT_REG_CAT_(quort_case_, name)
+#define QUORT_REG_SUITE_NAMESPACE_(name) QUORT_REG_CAT_(quort_suite_, name)
+
 #define QUORT_REG_CASE_(name, F, ...)                                                                                  \
     namespace {                                                                                                        \
-    struct name : public F {                                                                                           \
+    struct QUORT_REG_CASE_CLASS_(name) : public F {                                                                    \
         void quort_test_body();                                                                                        \
     };                                                                                                                 \
     }                                                                                                                  \
     static ::quort::unit_test::ut_detail::auto_case_registrar const QUORT_REG_CAT_(quort_case_registrar_, name)(       \
-        #name, ::quort::unit_test::ut_detail::case_body<struct name>(), {__VA_ARGS__}, __FILE__, __LINE__);            \
-    void name::quort_test_body()
+        #name, ::quort::unit_test::ut_detail::case_body<QUORT_REG_CASE_CLASS_(name)>(), {__VA_ARGS__}, __FILE__,       \
+        __LINE__);                                                                                                     \
+    void QUORT_REG_CASE_CLASS_(name)::quort_test_body()
 
 #define QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_(macro, name, F)                                                    \
     static_assert(::std::is_default_constructible<F>::value,                                                           \
@@ -61,7 +70,7 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
     QUORT_REG_CASE_(name, F, __VA_ARGS__)
 
 #define QUORT_REG_AUTO_TEST_SUITE_I_(name, ...)                                                                        \
-    namespace name {                                                                                                   \
+    namespace QUORT_REG_SUITE_NAMESPACE_(name) {                                                                       \
     static ::quort::unit_test::ut_detail::auto_suite_opener const                                                      \
         QUORT_REG_CAT_(quort_suite_opener_, __LINE__)(#name, {__VA_ARGS__}, __FILE__, __LINE__);
 
