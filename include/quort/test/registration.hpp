@@ -70,9 +70,10 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
     QUORT_REG_CASE_(name, F, __VA_ARGS__)
 
 #define QUORT_REG_AUTO_TEST_SUITE_I_(name, ...)                                                                        \
-    namespace QUORT_REG_SUITE_NAMESPACE_(name) {                                                                       \
-    static ::quort::unit_test::ut_detail::auto_suite_opener const                                                      \
-        QUORT_REG_CAT_(quort_suite_opener_, __LINE__)(#name, {__VA_ARGS__}, __FILE__, __LINE__);
+    namespace QUORT_REG_SUITE_NAMESPACE_(name)                                                                         \
+    {                                                                                                                  \
+        static ::quort::unit_test::ut_detail::auto_suite_opener const QUORT_REG_CAT_(quort_suite_opener_, __LINE__)(   \
+            #name, {__VA_ARGS__}, __FILE__, __LINE__);
 
 #define QUORT_REG_FIXTURE_TEST_SUITE_I_(name, F, ...)                                                                  \
     QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_("QUORT_FIXTURE_TEST_SUITE", name, F);                                  \
