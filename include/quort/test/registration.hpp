@@ -25,6 +25,7 @@
 #include <quort/test/detail/auto_registrar.hpp>
 #include <quort/test/detail/case_fixture.hpp>
 #include <quort/test/detail/global_fixture.hpp>
+#include <quort/test/detail/static_objects.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include <type_traits>
@@ -53,9 +54,11 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
         void quort_test_body();                                                                                        \
     };                                                                                                                 \
     }                                                                                                                  \
+    QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
     static ::quort::unit_test::ut_detail::auto_case_registrar const QUORT_REG_CAT_(quort_case_registrar_, name)(       \
         #name, ::quort::unit_test::ut_detail::case_body<QUORT_REG_CASE_CLASS_(name)>(), {__VA_ARGS__}, __FILE__,       \
         __LINE__);                                                                                                     \
+    QUORT_STATIC_OBJECTS_END_                                                                                          \
     void QUORT_REG_CASE_CLASS_(name)::quort_test_body()
 
 #define QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_(macro, name, F)                                                    \
@@ -72,8 +75,10 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 #define QUORT_REG_AUTO_TEST_SUITE_I_(name, ...)                                                                        \
     namespace QUORT_REG_SUITE_NAMESPACE_(name)                                                                         \
     {                                                                                                                  \
+        QUORT_STATIC_OBJECTS_BEGIN_                                                                                    \
         static ::quort::unit_test::ut_detail::auto_suite_opener const QUORT_REG_CAT_(quort_suite_opener_, __LINE__)(   \
-            #name, {__VA_ARGS__}, __FILE__, __LINE__);
+            #name, {__VA_ARGS__}, __FILE__, __LINE__);                                                                 \
+        QUORT_STATIC_OBJECTS_END_
 
 #define QUORT_REG_FIXTURE_TEST_SUITE_I_(name, F, ...)                                                                  \
     QUORT_REG_FIXTURE_IS_DEFAULT_CONSTRUCTIBLE_("QUORT_FIXTURE_TEST_SUITE", name, F);                                  \
@@ -91,23 +96,30 @@ using quort_auto_test_case_fixture = ::quort::unit_test::ut_detail::nil_fixture;
 #define QUORT_FIXTURE_TEST_SUITE(...) QUORT_REG_FIXTURE_TEST_SUITE_I_(__VA_ARGS__, )
 
 #define QUORT_AUTO_TEST_SUITE_END()                                                                                    \
+    QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
     static ::quort::unit_test::ut_detail::auto_suite_closer const QUORT_REG_CAT_(quort_suite_closer_, __LINE__);       \
+    QUORT_STATIC_OBJECTS_END_                                                                                          \
     }
 
 // QUORT_DECORATE(decorators...), with or without a semicolon: for the next
 // unit registered in the same file, before its own decorators; the way to
 // decorate a data or typed test case, whose every case gets them.
 #define QUORT_DECORATE(...)                                                                                            \
+    QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
     static ::quort::unit_test::ut_detail::auto_decorator const QUORT_REG_CAT_(quort_decorator_, __LINE__)(             \
-        {__VA_ARGS__}, __FILE__, __LINE__);
+        {__VA_ARGS__}, __FILE__, __LINE__);                                                                            \
+    QUORT_STATIC_OBJECTS_END_
 
 // QUORT_GLOBAL_FIXTURE(type); built before the first test case runs and
 // destroyed after the last, in declaration order and the reverse.
 #define QUORT_GLOBAL_FIXTURE(...)                                                                                      \
     static_assert(::std::is_default_constructible<__VA_ARGS__>::value,                                                 \
                   "QUORT_GLOBAL_FIXTURE(" #__VA_ARGS__ "): the fixture is not default-constructible");                 \
+    QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
     static ::quort::unit_test::ut_detail::global_fixture_t<__VA_ARGS__> QUORT_REG_CAT_(quort_global_fixture_,          \
-                                                                                       __LINE__)(#__VA_ARGS__)
+                                                                                       __LINE__)(#__VA_ARGS__);        \
+    QUORT_STATIC_OBJECTS_END_                                                                                          \
+    static_assert(true, "")
 
 // Helpers for trees built by hand in init_unit_test_suite:
 // QUORT_TEST_CASE(function) is a new test case named after the function as

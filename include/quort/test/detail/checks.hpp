@@ -262,7 +262,7 @@ void check_equal_collections(I1 left_begin, I1 left_end, I2 right_begin, I2 righ
     predicate_result pr(true);
     std::size_t pos = 0;
     for (; left_begin != left_end && right_begin != right_end; ++left_begin, ++right_begin, ++pos)
-        if (!(*left_begin == *right_begin))
+        if (!equal_to::of(*left_begin, *right_begin))
             note_mismatch(pr, pos, *left_begin, *right_begin);
     std::size_t left_size = pos;
     std::size_t right_size = pos;

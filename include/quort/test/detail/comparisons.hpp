@@ -13,6 +13,21 @@ namespace tt_detail {
 
 // How the checks compare what they are given.
 
+// The operands' types are the caller's: a size compared with an int, a
+// float with a double, floating values compared exactly, are what the check
+// was asked for, and the closeness checks compare exactly on purpose too.
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wfloat-equal"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#endif
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wimplicit-int-float-conversion"
+#endif
+
 predicate_result equal_impl(char const* left, char const* right);
 predicate_result equal_impl(wchar_t const* left, wchar_t const* right);
 
@@ -44,14 +59,6 @@ struct c_string_of<wchar_t const*> {
 // comes before every string and equals only another null pointer.
 int compare_impl(char const* left, char const* right);
 int compare_impl(wchar_t const* left, wchar_t const* right);
-
-// The operands' types are the caller's: a size compared with an int, say,
-// or floating values compared exactly, are what the check was asked for.
-#if defined(__GNUC__) || defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wfloat-equal"
-#endif
 
 // The relations the comparison checks test, each with its operator's text
 // and the text of the relation that holds when it does not.
@@ -88,10 +95,6 @@ bool relation_holds(L const& left, R const& right)
         return Relation::of(left, right);
 }
 
-#if defined(__GNUC__) || defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
 // The checks compare magnitudes only, where a negative zero or a NaN behaves
 // as under std::fabs; <cmath> would weigh on every test file.
 template <typename FPT>
@@ -119,6 +122,10 @@ std::uintmax_t bits_of(T v)
                   "bitwise comparison needs integer operands");
     return static_cast<std::uintmax_t>(static_cast<std::make_unsigned_t<T>>(v));
 }
+
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace tt_detail
 } // namespace test_tools
