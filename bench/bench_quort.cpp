@@ -31,6 +31,23 @@ void pass_equal()
     }
 }
 
+// The relational checks cost what _EQUAL costs.
+void pass_less()
+{
+    for (long i = 0; i < s_checks; ++i) {
+        int const v = bench_one;
+        QUORT_CHECK_LT(v, 2);
+    }
+}
+
+void pass_not_equal()
+{
+    for (long i = 0; i < s_checks; ++i) {
+        int const v = bench_one;
+        QUORT_CHECK_NE(v, 2);
+    }
+}
+
 void pass_message()
 {
     for (long i = 0; i < s_checks; ++i) {
@@ -97,11 +114,13 @@ test_suite* init_unit_test_suite(int, char*[])
         parent->add(new test_case("trivial", &trivial));
     } else {
         s_checks = config.n;
-        void (*body)() = config.mode == "pass_equal"     ? &pass_equal
-                         : config.mode == "pass_message" ? &pass_message
-                         : config.mode == "pass_context" ? &pass_context
-                         : config.mode == "fail_equal"   ? &fail_equal
-                                                         : &pass_bool;
+        void (*body)() = config.mode == "pass_equal"       ? &pass_equal
+                         : config.mode == "pass_less"      ? &pass_less
+                         : config.mode == "pass_not_equal" ? &pass_not_equal
+                         : config.mode == "pass_message"   ? &pass_message
+                         : config.mode == "pass_context"   ? &pass_context
+                         : config.mode == "fail_equal"     ? &fail_equal
+                                                           : &pass_bool;
         master->add(new test_case("checks", body));
     }
     return master;

@@ -43,8 +43,10 @@ smoke() {
         done
     done
     if [[ -x $bin/bench_quort ]]; then
-        got=$(measure quort 1 pass_context 20 | awk '{ print $3 }')
-        [[ $got == 0 ]] || { echo "bench_quort pass_context: exit status $got, expected 0"; status=1; }
+        for mode in pass_context pass_less pass_not_equal; do
+            got=$(measure quort 1 $mode 20 | awk '{ print $3 }')
+            [[ $got == 0 ]] || { echo "bench_quort $mode: exit status $got, expected 0"; status=1; }
+        done
     fi
     # Isolated and parallel runs, and the fork they stand on.
     local args
@@ -252,6 +254,9 @@ cell[fail/bare]="—"
 # inside three contexts against a plain one, and the compile cost of a file
 # of 100 data test cases against GoogleTest's TEST_P.
 context_instructions=$(instructions quort pass_context)
+# The relational checks, which are to cost what a passing _EQUAL costs.
+less_instructions=$(instructions quort pass_less)
+not_equal_instructions=$(instructions quort pass_not_equal)
 data_compile=$(compile_cost quort 100 generate_data)
 has gtest && data_compile_gtest=$(compile_cost gtest 100 generate_data)
 
@@ -367,12 +372,15 @@ for filter in literals stars; do
 done
 
 echo
-echo "Contexts and data test cases:"
+echo "Contexts, relational checks and data test cases:"
 echo
 echo "| figure | Quort.Test | GoogleTest | ours ÷ GoogleTest |"
 echo "|---|---|---|---|"
 echo "| passing boolean check | ${value[pass_bool/quort]} instr | — | — |"
 echo "| the same check inside three contexts | $context_instructions instr | — | — |"
+echo "| passing equality check | ${value[pass_equal/quort]} instr | — | — |"
+echo "| passing \`_LT\` check | $less_instructions instr | — | — |"
+echo "| passing \`_NE\` check | $not_equal_instructions instr | — | — |"
 if [[ -n ${data_compile_gtest:-} ]]; then
     echo "| compile 100 data test cases of 3 values, -O0 | $(calc %.2f "$data_compile") $compile_unit |" \
         "$(calc %.2f "$data_compile_gtest") $compile_unit | $(calc %.2f "$data_compile / $data_compile_gtest") |"

@@ -89,8 +89,8 @@ QUORT_AUTO_TEST_CASE(throw_check)
     QUORT_REQUIRE_THROW(throws_nothing(), std::runtime_error);
 }
 
-// An exception of another type than the one expected goes on through the
-// check and ends the case, like any exception the case lets out.
+// An exception of another type than the one expected fails the check at its
+// line, and the case goes on.
 QUORT_AUTO_TEST_CASE(throw_of_another_type) { QUORT_CHECK_THROW(throws_range_error(), std::logic_error); }
 
 QUORT_AUTO_TEST_CASE(no_throw_check)
@@ -124,4 +124,40 @@ QUORT_AUTO_TEST_CASE(is_defined)
 {
     QUORT_CHECK(QUORT_IS_DEFINED(__cplusplus));
     QUORT_CHECK(QUORT_IS_DEFINED(QUORT_NOT_A_MACRO));
+}
+
+QUORT_AUTO_TEST_CASE(relations)
+{
+    QUORT_WARN_NE(s_three, 3);
+    QUORT_CHECK_LT(s_three, 2);
+    QUORT_CHECK_LE(s_three, 2);
+    QUORT_CHECK_GT(s_three, 4);
+    QUORT_REQUIRE_GE(s_three, 4);
+}
+
+QUORT_AUTO_TEST_CASE(any_throw)
+{
+    QUORT_WARN_ANY_THROW(throws_nothing());
+    QUORT_CHECK_ANY_THROW(throws_nothing());
+    QUORT_REQUIRE_ANY_THROW(throws_nothing());
+}
+
+namespace {
+
+void throws_text() { throw "no such file"; }
+
+} // namespace
+
+QUORT_AUTO_TEST_CASE(throw_with)
+{
+    QUORT_WARN_THROW_WITH(throws_range_error(), std::range_error, "too near");
+    QUORT_CHECK_THROW_WITH(throws_text(), std::range_error, "too far");
+    QUORT_REQUIRE_THROW_WITH(throws_nothing(), std::range_error, "too far");
+}
+
+QUORT_AUTO_TEST_CASE(blank_strings)
+{
+    std::string const padded = " b ";
+    QUORT_CHECK_EQUAL(padded, " b");
+    QUORT_CHECK_EQUAL(std::string(), " ");
 }

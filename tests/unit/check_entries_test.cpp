@@ -93,6 +93,39 @@ TEST_F(checks, every_kind_writes_its_entry_form)
     EXPECT_EQ(formatter->locations.front(), "f.cpp(7)");
 }
 
+TEST_F(checks, a_relation_shows_the_relation_that_held_and_the_quoted_values)
+{
+    struct row {
+        bool value;
+        tool_level tl;
+        char const* left_quoted;
+        char const* right_quoted;
+        char const* expected;
+    };
+    row const table[] = {
+        {false, tl_check, "", "", "error:check a < b failed [2 >= 1]"},
+        {false, tl_warn, nullptr, nullptr, "warning:condition a < b is not satisfied [2 >= 1]"},
+        {false, tl_require, "\"2 \"", "\"1\"",
+         "fatal:critical test a < b failed [2 >= 1]\n    quoted: \"2 \" >= \"1\""},
+        {true, tl_check, "", "", "info:check a < b passed"},
+        {false, tl_pass, "\"2 \"", "\"1\"", "info:check a < b passed"},
+    };
+    run([&] {
+        for (row const& r : table) {
+            quort::wrap_stringstream descr;
+            try {
+                check_impl(r.value, descr, "f.cpp", 7, r.tl, ct_relation, 0, "a", "2", "b", "1", " < ",
+                           " >= ", r.left_quoted, r.right_quoted);
+            } catch (quort::execution_aborted const&) {
+            }
+        }
+    });
+    strings expected;
+    for (row const& r : table)
+        expected.push_back(r.expected);
+    EXPECT_EQ(body_entries(), expected);
+}
+
 TEST_F(checks, a_message_closes_every_kind_but_the_message)
 {
     run([] {

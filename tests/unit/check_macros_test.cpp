@@ -157,6 +157,31 @@ TEST_F(checks, a_require_inside_no_throw_still_aborts)
     EXPECT_EQ(body_entries(), (strings{"fatal:stop"}));
 }
 
+TEST_F(checks, a_require_inside_a_throw_check_still_aborts)
+{
+    struct row {
+        char const* name;
+        void (*body)();
+    };
+    row const rows[] = {
+        {"throw", [] { QUORT_CHECK_THROW(QUORT_FAIL("stop"), std::exception); }},
+        {"any_throw", [] { QUORT_CHECK_ANY_THROW(QUORT_FAIL("stop")); }},
+        {"throw_with", [] { QUORT_CHECK_THROW_WITH(QUORT_FAIL("stop"), std::exception, "stop"); }},
+    };
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        bool after = false;
+        test_results const& results = run([&] {
+            r.body();
+            after = true;
+        });
+        EXPECT_FALSE(after);
+        EXPECT_TRUE(results.aborted);
+        EXPECT_EQ(body_entries(), (strings{"fatal:stop"}));
+        entries.clear();
+    }
+}
+
 TEST_F(checks, every_argument_is_evaluated_once)
 {
     int count = 0;
@@ -175,8 +200,13 @@ TEST_F(checks, every_argument_is_evaluated_once)
         QUORT_CHECK_THROW(next(), std::exception);
         QUORT_MESSAGE(next());
         QUORT_CHECKPOINT(next());
+        QUORT_CHECK_NE(next(), next());
+        QUORT_CHECK_LT(next(), next());
+        QUORT_CHECK_GE(next(), next());
+        QUORT_CHECK_ANY_THROW(next());
+        QUORT_CHECK_THROW_WITH(next(), std::exception, (next(), "x"));
     });
-    EXPECT_EQ(count, 21);
+    EXPECT_EQ(count, 30);
 }
 
 TEST_F(checks, every_macro_is_one_statement)
@@ -197,13 +227,19 @@ TEST_F(checks, every_macro_is_one_statement)
         else QUORT_WARN_EQUAL_COLLECTIONS(v.begin(), v.end(), v.begin(), v.end());
         if (yes) QUORT_CHECK_BITWISE_EQUAL(one, 1); else QUORT_WARN_BITWISE_EQUAL(one, 1);
         if (yes) QUORT_CHECK_THROW(throw 1, int); else QUORT_WARN_THROW(throw 1, int);
+        if (yes) QUORT_CHECK_NE(one, 2); else QUORT_REQUIRE_LT(one, 2);
+        if (yes) QUORT_CHECK_LE(one, 1); else QUORT_WARN_GT(one, 0);
+        if (yes) QUORT_CHECK_GE(one, 1); else QUORT_REQUIRE_GE(one, 1);
+        if (yes) QUORT_CHECK_ANY_THROW(throw 1); else QUORT_WARN_ANY_THROW(throw 1);
+        if (yes) QUORT_CHECK_THROW_WITH(throw std::logic_error("x"), std::logic_error, "x");
+        else QUORT_REQUIRE_THROW_WITH(throw std::logic_error("x"), std::logic_error, "x");
         if (yes) QUORT_CHECK_NO_THROW((void)0); else QUORT_REQUIRE_NO_THROW((void)0);
         if (yes) QUORT_CHECKPOINT("c"); else QUORT_MESSAGE("m");
         if (!yes) QUORT_ERROR("e"); else QUORT_WARN_MESSAGE(yes, "w");
         if (!yes) QUORT_FAIL("f"); else QUORT_REQUIRE(yes);
         // clang-format on
     });
-    EXPECT_EQ(body_entries().size(), 12u);
+    EXPECT_EQ(body_entries().size(), 17u);
 }
 
 TEST_F(checks, file_and_line_are_those_of_the_use)

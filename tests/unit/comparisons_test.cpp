@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
+#include <string>
 
 using namespace quort::test_tools;
 using namespace quort::test_tools::tt_detail;
@@ -70,4 +72,44 @@ TEST(predicate_result, copies_share_the_message)
     shared.message() << "y";
     EXPECT_EQ(r.message_text(), "xy");
     EXPECT_TRUE(!r);
+}
+
+TEST(relation_holds, orders_c_strings_by_content_with_null_first)
+{
+    struct row {
+        char const* l;
+        char const* r;
+        bool equal, less;
+    };
+    char a[] = "abc";
+    char b[] = "abc";
+    row const rows[] = {
+        {a, b, true, false},        {"abb", "abc", false, true}, {"ab", "abc", false, true},
+        {nullptr, "", false, true}, {"", nullptr, false, false}, {nullptr, nullptr, true, false},
+    };
+    for (row const& r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.l ? r.l : "null") << " vs " << (r.r ? r.r : "null"));
+        EXPECT_EQ(relation_holds<equal_to>(r.l, r.r), r.equal);
+        EXPECT_EQ(relation_holds<not_equal_to>(r.l, r.r), !r.equal);
+        EXPECT_EQ(relation_holds<less>(r.l, r.r), r.less);
+        EXPECT_EQ(relation_holds<less_equal>(r.l, r.r), r.less || r.equal);
+        EXPECT_EQ(relation_holds<greater>(r.l, r.r), !r.less && !r.equal);
+        EXPECT_EQ(relation_holds<greater_equal>(r.l, r.r), !r.less);
+    }
+    EXPECT_TRUE(relation_holds<less>(L"a", L"b"));
+    EXPECT_FALSE(relation_holds<greater_equal>(static_cast<wchar_t const*>(nullptr), L""));
+}
+
+TEST(relation_holds, uses_the_operands_own_operators_elsewhere)
+{
+    // Pointers to bytes and mixed character types are no C strings of one
+    // type: they compare as the language compares them.
+    unsigned char bytes[2] = {};
+    unsigned char const* first = bytes;
+    unsigned char const* second = bytes + 1;
+    EXPECT_TRUE(relation_holds<less>(first, second));
+    EXPECT_TRUE(relation_holds<less>(std::string("a"), "b"));
+    EXPECT_TRUE(relation_holds<greater>(std::size_t{3}, 2));
+    // As the language has it, -1 becomes the largest size.
+    EXPECT_TRUE(relation_holds<less>(std::size_t{3}, -1));
 }

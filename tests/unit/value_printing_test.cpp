@@ -176,3 +176,42 @@ TEST(compared_text, floating_values_show_in_the_type_compared_in)
     EXPECT_EQ(compared_text<double>(100000000), "100000000");
     EXPECT_NE(compared_text<double>(0.1f), compared_text<double>(0.1));
 }
+
+TEST(quote_hidden_texts, quotes_both_when_either_plain_form_hides_part_of_it)
+{
+    struct row {
+        std::string_view l, r;
+        char const* lq;
+        char const* rq;
+    };
+    using namespace std::string_view_literals;
+    row const rows[] = {
+        {" b ", " b", R"(" b ")", R"(" b")"},
+        {"", " ", R"("")", R"(" ")"},
+        {"tab\t", "x", R"("tab\t")", R"("x")"},
+        {"a\0b"sv, "a", R"("a\x00b")", R"("a")"},
+        {"say \"hi\"\\", "\x7f", R"("say \"hi\"\\")", R"("\x7f")"},
+        {"\a\b\f\v\r\n", "x", R"("\a\b\f\v\r\n")", R"("x")"},
+        {"a b", "a c", "", ""},
+        {"\xc3\xa9", "e", "", ""},
+    };
+    for (row const& r : rows) {
+        std::string lq, rq;
+        quote_hidden_texts(r.l, r.r, lq, rq);
+        EXPECT_EQ(lq, r.lq);
+        EXPECT_EQ(rq, r.rq);
+    }
+}
+
+TEST(text_of, reads_every_kind_of_string_and_nothing_else)
+{
+    std::string text;
+    char chars[] = "ab";
+    EXPECT_TRUE(text_of(chars, text) && text == "ab");
+    EXPECT_TRUE(text_of(std::string_view("a\0b", 3), text) && text == std::string("a\0b", 3));
+    EXPECT_TRUE(text_of(std::wstring(L"\u00e9"), text) && text == "\xc3\xa9");
+    EXPECT_TRUE(text_of(L"w", text) && text == "w");
+    EXPECT_FALSE(text_of(static_cast<char const*>(nullptr), text));
+    EXPECT_FALSE(text_of(42, text));
+    EXPECT_FALSE(text_of(std::vector<std::string>{"x"}, text));
+}

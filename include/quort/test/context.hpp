@@ -67,6 +67,10 @@ private:
     F m_message;
 };
 
+// The macros name no type: the lambda's is deduced.
+template <typename F>
+scoped_context(F const&) -> scoped_context<F>;
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

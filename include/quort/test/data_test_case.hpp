@@ -17,6 +17,7 @@
 #include <quort/test/detail/case_fixture.hpp>
 #include <quort/test/detail/data_sets.hpp>
 #include <quort/test/detail/preprocessor.hpp>
+#include <quort/test/detail/static_objects.hpp>
 #include <quort/test/detail/value_printing.hpp>
 #include <quort/test/registration.hpp>
 
@@ -119,11 +120,13 @@ data_case_generator<Case, N, MakeData> make_data_generator(MakeData make)
         void quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__));                                          \
     };                                                                                                                 \
     }                                                                                                                  \
+    QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
     static auto const QUORT_PP_CAT_(quort_data_generator_, name) =                                                     \
         ::quort::unit_test::ut_detail::make_data_generator<struct name, QUORT_PP_COUNT_(__VA_ARGS__)>(                 \
             []() -> decltype(auto) { return (DATA); });                                                                \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_data_registrar_, name)(   \
         #name, "data test case", QUORT_PP_CAT_(quort_data_generator_, name), __FILE__, __LINE__);                      \
+    QUORT_STATIC_OBJECTS_END_                                                                                          \
     template <QUORT_PP_ENUM_(QUORT_DATA_TYPE_PARAM_, __VA_ARGS__)>                                                     \
     void name::quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__))
 

@@ -51,6 +51,8 @@ public:
         virtual int invoke(unit_test::callback0<int> const& callback) = 0;
     };
 
+    execution_monitor() : m_invocation_wrapper() {}
+
     // catch_system_errors: intercept SIGFPE, SIGTRAP, SIGSEGV, SIGBUS and
     // SIGABRT. timeout: whole seconds of real time; 0 or less means none.
     // Returns the callback's result, or 0 when it threw execution_aborted.

@@ -12,6 +12,8 @@ class bad_lexical_cast : public std::bad_cast {
 public:
     bad_lexical_cast(std::type_info const& source, std::type_info const& target) : m_source(&source), m_target(&target)
     {}
+    bad_lexical_cast(bad_lexical_cast const&) = default;
+    bad_lexical_cast& operator=(bad_lexical_cast const&) = default;
     ~bad_lexical_cast() override;
     char const* what() const noexcept override;
 

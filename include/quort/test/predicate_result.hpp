@@ -13,7 +13,7 @@ namespace test_tools {
 // explanation stream.
 class predicate_result {
 public:
-    predicate_result(bool pv) : m_value(pv) {}
+    predicate_result(bool pv) : m_value(pv), m_message() {}
 
     bool value() const { return m_value; }
     bool operator!() const { return !m_value; }

@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_PROGRESS_MONITOR_HPP
 #define QUORT_TEST_PROGRESS_MONITOR_HPP
 
+#include <quort/test/detail/static_objects.hpp>
 #include <quort/test/detail/singleton.hpp>
 #include <quort/test/fwd_decl.hpp>
 #include <quort/test/test_observer.hpp>
@@ -35,9 +36,14 @@ private:
     progress_monitor_t() = default;
 };
 
+// Instantiated in the library.
+extern template class singleton<progress_monitor_t>;
+
 namespace {
+QUORT_STATIC_OBJECTS_BEGIN_
 [[maybe_unused]] progress_monitor_t& progress_monitor = progress_monitor_t::instance();
-}
+QUORT_STATIC_OBJECTS_END_
+} // namespace
 
 } // namespace unit_test
 } // namespace quort

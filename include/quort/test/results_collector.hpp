@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_RESULTS_COLLECTOR_HPP
 #define QUORT_TEST_RESULTS_COLLECTOR_HPP
 
+#include <quort/test/detail/static_objects.hpp>
 #include <quort/test/detail/singleton.hpp>
 #include <quort/test/exit_codes.hpp>
 #include <quort/test/fwd_decl.hpp>
@@ -13,7 +14,18 @@ namespace unit_test {
 // a skipped unit.
 class test_results {
 public:
-    test_results() { clear(); }
+    test_results()
+        : assertions_passed(0),
+          assertions_failed(0),
+          expected_failures(0),
+          test_cases_passed(0),
+          test_cases_failed(0),
+          test_cases_skipped(0),
+          aborted(false),
+          skipped(false)
+    {
+        clear();
+    }
 
     bool passed() const;
     // One of the exit codes.
@@ -54,9 +66,14 @@ private:
     results_collector_t() = default;
 };
 
+// Instantiated in the library.
+extern template class singleton<results_collector_t>;
+
 namespace {
+QUORT_STATIC_OBJECTS_BEGIN_
 [[maybe_unused]] results_collector_t& results_collector = results_collector_t::instance();
-}
+QUORT_STATIC_OBJECTS_END_
+} // namespace
 
 } // namespace unit_test
 } // namespace quort

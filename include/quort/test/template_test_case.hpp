@@ -16,6 +16,7 @@
 #include <quort/test/detail/auto_registrar.hpp>
 #include <quort/test/detail/case_fixture.hpp>
 #include <quort/test/detail/preprocessor.hpp>
+#include <quort/test/detail/static_objects.hpp>
 #include <quort/test/registration.hpp>
 
 #include <cstddef>
@@ -91,10 +92,12 @@ private:
         void quort_test_body();                                                                                        \
     };                                                                                                                 \
     }                                                                                                                  \
+    QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
     static ::quort::unit_test::ut_detail::typed_case_generator<name, __VA_ARGS__> const QUORT_PP_CAT_(                 \
         quort_typed_generator_, name)(NAMES);                                                                          \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_typed_registrar_, name)(  \
         #name, "template test case", QUORT_PP_CAT_(quort_typed_generator_, name), __FILE__, __LINE__);                 \
+    QUORT_STATIC_OBJECTS_END_                                                                                          \
     template <typename TYPE_NAME>                                                                                      \
     void name<TYPE_NAME>::quort_test_body()
 

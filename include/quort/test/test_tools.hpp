@@ -10,6 +10,7 @@
 #include <quort/test/wrap_stringstream.hpp>
 
 #include <exception>
+#include <string>
 
 //____________________________________________________________________________
 // The check macros. Each evaluates every argument once and is one statement.
@@ -41,8 +42,9 @@
             __FILE__, __LINE__, QUORT_TT_LEVEL_(TL), ::quort::test_tools::tt_detail::CT, 0);                           \
     } while (false)
 
-#define QUORT_TT_EQUAL_(L, R, L_TEXT, R_TEXT, TL)                                                                      \
-    ::quort::test_tools::tt_detail::check_equal((L), (R), L_TEXT, R_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
+#define QUORT_TT_RELATION_(REL, L, R, L_TEXT, R_TEXT, TL)                                                              \
+    ::quort::test_tools::tt_detail::check_relation<::quort::test_tools::tt_detail::REL>(                               \
+        (L), (R), L_TEXT, R_TEXT, __FILE__, __LINE__, QUORT_TT_LEVEL_(TL))
 
 #define QUORT_TT_CLOSE_(L, R, T, L_TEXT, R_TEXT, T_TEXT, TL)                                                           \
     ::quort::test_tools::tt_detail::check_close((L), (R), (T), L_TEXT, R_TEXT, T_TEXT, __FILE__, __LINE__,             \
@@ -69,32 +71,59 @@
     ::quort::test_tools::tt_detail::check_bitwise_equal((L), (R), L_TEXT, R_TEXT, __FILE__, __LINE__,                  \
                                                         QUORT_TT_LEVEL_(TL))
 
+// The throw checks run the statement; an aborted critical check or a skip
+// inside it keeps unwinding the test, and what else it throws is kept for
+// the check's entry. CATCH is the handler of the exception expected.
+#define QUORT_TT_RUN_STATEMENT_(S, CATCH, OTHER)                                                                       \
+    try {                                                                                                              \
+        S;                                                                                                             \
+    } catch (::quort::execution_aborted const&) {                                                                      \
+        throw;                                                                                                         \
+    } catch (::quort::execution_skipped const&) {                                                                      \
+        throw;                                                                                                         \
+    }                                                                                                                  \
+    CATCH                                                                                                              \
+    catch (...) { OTHER = ::std::current_exception(); }
+
 #define QUORT_TT_THROW_(S, E, S_TEXT, E_TEXT, TL)                                                                      \
     do {                                                                                                               \
         bool quort_tt_thrown_ = false;                                                                                 \
-        try {                                                                                                          \
-            S;                                                                                                         \
-        } catch (E const&) {                                                                                           \
-            quort_tt_thrown_ = true;                                                                                   \
-        }                                                                                                              \
-        ::quort::test_tools::tt_detail::check_pred(quort_tt_thrown_, S_TEXT " throws " E_TEXT, __FILE__, __LINE__,     \
-                                                   QUORT_TT_LEVEL_(TL));                                               \
+        ::std::exception_ptr quort_tt_other_;                                                                          \
+        QUORT_TT_RUN_STATEMENT_(                                                                                       \
+            S, catch (E const&) { quort_tt_thrown_ = true; }, quort_tt_other_)                                         \
+        ::quort::test_tools::tt_detail::check_throw(quort_tt_thrown_, quort_tt_other_, S_TEXT " throws " E_TEXT,       \
+                                                    __FILE__, __LINE__, QUORT_TT_LEVEL_(TL));                          \
     } while (false)
 
-// An aborted critical check or a skip inside the statement keeps unwinding
-// the test.
+#define QUORT_TT_ANY_THROW_(S, S_TEXT, TL)                                                                             \
+    do {                                                                                                               \
+        ::std::exception_ptr quort_tt_thrown_;                                                                         \
+        QUORT_TT_RUN_STATEMENT_(S, , quort_tt_thrown_)                                                                 \
+        ::quort::test_tools::tt_detail::check_pred(static_cast<bool>(quort_tt_thrown_), S_TEXT " throws an exception", \
+                                                   __FILE__, __LINE__, QUORT_TT_LEVEL_(TL));                           \
+    } while (false)
+
+#define QUORT_TT_THROW_WITH_(S, E, M, S_TEXT, E_TEXT, TL)                                                              \
+    do {                                                                                                               \
+        bool quort_tt_thrown_ = false;                                                                                 \
+        ::std::string quort_tt_what_;                                                                                  \
+        ::std::exception_ptr quort_tt_other_;                                                                          \
+        QUORT_TT_RUN_STATEMENT_(                                                                                       \
+            S,                                                                                                         \
+            catch (E const& quort_tt_caught_) {                                                                        \
+                quort_tt_thrown_ = true;                                                                               \
+                quort_tt_what_ = quort_tt_caught_.what();                                                              \
+            },                                                                                                         \
+            quort_tt_other_)                                                                                           \
+        ::quort::test_tools::tt_detail::check_throw_with(quort_tt_thrown_, quort_tt_what_, (M), quort_tt_other_,       \
+                                                         S_TEXT " throws " E_TEXT, __FILE__, __LINE__,                 \
+                                                         QUORT_TT_LEVEL_(TL));                                         \
+    } while (false)
+
 #define QUORT_TT_NO_THROW_(S, S_TEXT, TL)                                                                              \
     do {                                                                                                               \
         ::std::exception_ptr quort_tt_escaped_;                                                                        \
-        try {                                                                                                          \
-            S;                                                                                                         \
-        } catch (::quort::execution_aborted const&) {                                                                  \
-            throw;                                                                                                     \
-        } catch (::quort::execution_skipped const&) {                                                                  \
-            throw;                                                                                                     \
-        } catch (...) {                                                                                                \
-            quort_tt_escaped_ = ::std::current_exception();                                                            \
-        }                                                                                                              \
+        QUORT_TT_RUN_STATEMENT_(S, , quort_tt_escaped_)                                                                \
         ::quort::test_tools::tt_detail::check_no_throw(quort_tt_escaped_, S_TEXT " throws nothing", __FILE__,          \
                                                        __LINE__, QUORT_TT_LEVEL_(TL));                                 \
     } while (false)
@@ -107,9 +136,29 @@
 #define QUORT_CHECK_MESSAGE(P, M) QUORT_TT_MESSAGE_(P, M, tl_check, ct_pred_msg)
 #define QUORT_REQUIRE_MESSAGE(P, M) QUORT_TT_MESSAGE_(P, M, tl_require, ct_pred_msg)
 
-#define QUORT_WARN_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, #L, #R, tl_warn)
-#define QUORT_CHECK_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, #L, #R, tl_check)
-#define QUORT_REQUIRE_EQUAL(L, R) QUORT_TT_EQUAL_(L, R, #L, #R, tl_require)
+#define QUORT_WARN_EQUAL(L, R) QUORT_TT_RELATION_(equal_to, L, R, #L, #R, tl_warn)
+#define QUORT_CHECK_EQUAL(L, R) QUORT_TT_RELATION_(equal_to, L, R, #L, #R, tl_check)
+#define QUORT_REQUIRE_EQUAL(L, R) QUORT_TT_RELATION_(equal_to, L, R, #L, #R, tl_require)
+
+#define QUORT_WARN_NE(L, R) QUORT_TT_RELATION_(not_equal_to, L, R, #L, #R, tl_warn)
+#define QUORT_CHECK_NE(L, R) QUORT_TT_RELATION_(not_equal_to, L, R, #L, #R, tl_check)
+#define QUORT_REQUIRE_NE(L, R) QUORT_TT_RELATION_(not_equal_to, L, R, #L, #R, tl_require)
+
+#define QUORT_WARN_LT(L, R) QUORT_TT_RELATION_(less, L, R, #L, #R, tl_warn)
+#define QUORT_CHECK_LT(L, R) QUORT_TT_RELATION_(less, L, R, #L, #R, tl_check)
+#define QUORT_REQUIRE_LT(L, R) QUORT_TT_RELATION_(less, L, R, #L, #R, tl_require)
+
+#define QUORT_WARN_LE(L, R) QUORT_TT_RELATION_(less_equal, L, R, #L, #R, tl_warn)
+#define QUORT_CHECK_LE(L, R) QUORT_TT_RELATION_(less_equal, L, R, #L, #R, tl_check)
+#define QUORT_REQUIRE_LE(L, R) QUORT_TT_RELATION_(less_equal, L, R, #L, #R, tl_require)
+
+#define QUORT_WARN_GT(L, R) QUORT_TT_RELATION_(greater, L, R, #L, #R, tl_warn)
+#define QUORT_CHECK_GT(L, R) QUORT_TT_RELATION_(greater, L, R, #L, #R, tl_check)
+#define QUORT_REQUIRE_GT(L, R) QUORT_TT_RELATION_(greater, L, R, #L, #R, tl_require)
+
+#define QUORT_WARN_GE(L, R) QUORT_TT_RELATION_(greater_equal, L, R, #L, #R, tl_warn)
+#define QUORT_CHECK_GE(L, R) QUORT_TT_RELATION_(greater_equal, L, R, #L, #R, tl_check)
+#define QUORT_REQUIRE_GE(L, R) QUORT_TT_RELATION_(greater_equal, L, R, #L, #R, tl_require)
 
 #define QUORT_WARN_CLOSE(L, R, T) QUORT_TT_CLOSE_(L, R, T, #L, #R, #T, tl_warn)
 #define QUORT_CHECK_CLOSE(L, R, T) QUORT_TT_CLOSE_(L, R, T, #L, #R, #T, tl_check)
@@ -137,6 +186,14 @@
 #define QUORT_WARN_THROW(S, E) QUORT_TT_THROW_(S, E, #S, #E, tl_warn)
 #define QUORT_CHECK_THROW(S, E) QUORT_TT_THROW_(S, E, #S, #E, tl_check)
 #define QUORT_REQUIRE_THROW(S, E) QUORT_TT_THROW_(S, E, #S, #E, tl_require)
+
+#define QUORT_WARN_ANY_THROW(S) QUORT_TT_ANY_THROW_(S, #S, tl_warn)
+#define QUORT_CHECK_ANY_THROW(S) QUORT_TT_ANY_THROW_(S, #S, tl_check)
+#define QUORT_REQUIRE_ANY_THROW(S) QUORT_TT_ANY_THROW_(S, #S, tl_require)
+
+#define QUORT_WARN_THROW_WITH(S, E, M) QUORT_TT_THROW_WITH_(S, E, M, #S, #E, tl_warn)
+#define QUORT_CHECK_THROW_WITH(S, E, M) QUORT_TT_THROW_WITH_(S, E, M, #S, #E, tl_check)
+#define QUORT_REQUIRE_THROW_WITH(S, E, M) QUORT_TT_THROW_WITH_(S, E, M, #S, #E, tl_require)
 
 #define QUORT_WARN_NO_THROW(S) QUORT_TT_NO_THROW_(S, #S, tl_warn)
 #define QUORT_CHECK_NO_THROW(S) QUORT_TT_NO_THROW_(S, #S, tl_check)

@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_UNIT_TEST_LOG_HPP
 #define QUORT_TEST_UNIT_TEST_LOG_HPP
 
+#include <quort/test/detail/static_objects.hpp>
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/detail/entry_value_collector.hpp>
 #include <quort/test/detail/singleton.hpp>
@@ -88,9 +89,14 @@ private:
     unit_test_log_t() = default;
 };
 
+// Instantiated in the library.
+extern template class singleton<unit_test_log_t>;
+
 namespace {
+QUORT_STATIC_OBJECTS_BEGIN_
 [[maybe_unused]] unit_test_log_t& unit_test_log = unit_test_log_t::instance();
-}
+QUORT_STATIC_OBJECTS_END_
+} // namespace
 
 } // namespace unit_test
 } // namespace quort

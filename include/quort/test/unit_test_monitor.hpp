@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_UNIT_TEST_MONITOR_HPP
 #define QUORT_TEST_UNIT_TEST_MONITOR_HPP
 
+#include <quort/test/detail/static_objects.hpp>
 #include <quort/test/detail/singleton.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
@@ -22,9 +23,14 @@ private:
     unit_test_monitor_t() { m_write_crash_stack = true; }
 };
 
+// Instantiated in the library.
+extern template class singleton<unit_test_monitor_t>;
+
 namespace {
+QUORT_STATIC_OBJECTS_BEGIN_
 [[maybe_unused]] unit_test_monitor_t& unit_test_monitor = unit_test_monitor_t::instance();
-}
+QUORT_STATIC_OBJECTS_END_
+} // namespace
 
 } // namespace unit_test
 } // namespace quort

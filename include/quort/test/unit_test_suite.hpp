@@ -19,6 +19,10 @@ public:
     static constexpr test_unit_type type_mask = any_unit;
 
     test_unit(const_string name, test_unit_type t);
+    // A unit is its place in the tree: it is neither copied nor deleted as a
+    // unit, the registry deleting each as what it is.
+    test_unit(test_unit const&) = delete;
+    test_unit& operator=(test_unit const&) = delete;
 
     void depends_on(test_unit* tu);
     bool check_dependencies() const;
@@ -43,6 +47,9 @@ public:
     // macro or make_test_case sets them.
     char const* source_file;
     std::uint32_t source_line;
+
+protected:
+    ~test_unit() = default;
 
 private:
     std::vector<unit_id> m_dependency_ids;

@@ -14,6 +14,8 @@ public:
     using wrapped_stream = std::basic_ostringstream<CharT>;
     using string_type = std::basic_string<CharT>;
 
+    basic_wrap_stringstream() : m_stream(), m_str() {}
+
     wrapped_stream& stream() { return m_stream; }
 
     string_type const& str()

@@ -32,6 +32,7 @@ void defer_teardown(deferred_teardown* t);
 template <typename Case>
 class case_slot final : public deferred_teardown {
 public:
+    case_slot() : m_slot() {}
     Case& build() { return m_slot.build(); }
     void tear_down() override { m_slot.destroy(); }
 

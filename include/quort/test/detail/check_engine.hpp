@@ -26,7 +26,12 @@ enum check_type {
     ct_pred_args = 8,
     ct_equal_range = 9,
     // A death check: its one text says why it failed.
-    ct_death = 10
+    ct_death = 10,
+    // A comparison of two values by a relation: the four texts of ct_equal,
+    // then the relation's text (" < "), that of the relation that holds when
+    // it does not (" >= "), and the values' quoted forms, both empty unless
+    // a failure's plain values hide their difference.
+    ct_relation = 11
 };
 
 // Counts the outcome, writes the entry of its kind and aborts the test case

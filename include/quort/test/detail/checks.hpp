@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -75,25 +76,42 @@ void check_pred(P const& p, char const* expr, char const* file, std::uint32_t li
     check_pred(static_cast<bool>(p), expr, file, line, tl);
 }
 
+// The quoted forms of two compared texts, when the plain form of one of them
+// hides a difference; empty otherwise.
 template <typename L, typename R>
-[[gnu::cold, gnu::noinline]] void report_equal(bool passed, L const& left, R const& right, char const* left_expr,
-                                               char const* right_expr, unit_test::const_string file, std::uint32_t line,
-                                               tool_level tl)
+void quote_hidden(L const& left, R const& right, std::string& left_quoted, std::string& right_quoted)
+{
+    std::string left_text;
+    std::string right_text;
+    if (text_of(left, left_text) && text_of(right, right_text))
+        quote_hidden_texts(left_text, right_text, left_quoted, right_quoted);
+}
+
+template <typename Relation, typename L, typename R>
+[[gnu::cold, gnu::noinline]] void report_relation(bool passed, L const& left, R const& right, char const* left_expr,
+                                                  char const* right_expr, unit_test::const_string file,
+                                                  std::uint32_t line, tool_level tl)
 {
     std::string const left_value = value_text(left);
     std::string const right_value = value_text(right);
+    std::string left_quoted;
+    std::string right_quoted;
+    if (!passed)
+        quote_hidden(left, right, left_quoted, right_quoted);
     wrap_stringstream descr;
-    check_impl(passed, descr, file, line, tl, ct_equal, 0, left_expr, left_value.c_str(), right_expr,
-               right_value.c_str());
+    check_impl(passed, descr, file, line, tl, ct_relation, 0, left_expr, left_value.c_str(), right_expr,
+               right_value.c_str(), Relation::checked, Relation::held, left_quoted.c_str(), right_quoted.c_str());
 }
 
-template <typename L, typename R>
-void check_equal(L const& left, R const& right, char const* left_expr, char const* right_expr, char const* file,
-                 std::uint32_t line, tool_level tl)
+// _EQUAL, _NE, _LT, _LE, _GT and _GE: the relation is tested inline, as a
+// passing check costs nothing more than the comparison and the count.
+template <typename Relation, typename L, typename R>
+void check_relation(L const& left, R const& right, char const* left_expr, char const* right_expr, char const* file,
+                    std::uint32_t line, tool_level tl)
 {
-    bool const passed = equal_values(left, right);
+    bool const passed = relation_holds<Relation>(left, right);
     if (!passed || !pass_quietly(file, line))
-        report_equal(passed, left, right, left_expr, right_expr, file, line, tl);
+        report_relation<Relation>(passed, left, right, left_expr, right_expr, file, line, tl);
 }
 
 // A floating value shows as the comparison reads it, converted to the type
@@ -244,7 +262,7 @@ void check_equal_collections(I1 left_begin, I1 left_end, I2 right_begin, I2 righ
     predicate_result pr(true);
     std::size_t pos = 0;
     for (; left_begin != left_end && right_begin != right_end; ++left_begin, ++right_begin, ++pos)
-        if (!(*left_begin == *right_begin))
+        if (!equal_to::of(*left_begin, *right_begin))
             note_mismatch(pr, pos, *left_begin, *right_begin);
     std::size_t left_size = pos;
     std::size_t right_size = pos;
@@ -276,6 +294,31 @@ void check_bitwise_equal(L const& left, R const& right, char const* left_expr, c
 // Reports what escaped a statement that should have thrown nothing.
 void report_no_throw(std::exception_ptr const& escaped, char const* descr, unit_test::const_string file,
                      std::uint32_t line, tool_level tl);
+
+// What a throw check met instead of the exception it expected: its type,
+// then ": " and what() for a standard exception or the text of a C string.
+std::string thrown_text(std::exception_ptr const& thrown);
+
+void report_throw(bool thrown, std::exception_ptr const& other, char const* descr, unit_test::const_string file,
+                  std::uint32_t line, tool_level tl);
+
+inline void check_throw(bool thrown, std::exception_ptr const& other, char const* descr, char const* file,
+                        std::uint32_t line, tool_level tl)
+{
+    if (!thrown || !pass_quietly(file, line))
+        report_throw(thrown, other, descr, file, line, tl);
+}
+
+void report_throw_with(bool thrown, std::string_view what, std::string_view expected, std::exception_ptr const& other,
+                       char const* descr, unit_test::const_string file, std::uint32_t line, tool_level tl);
+
+inline void check_throw_with(bool thrown, std::string_view what, std::string_view expected,
+                             std::exception_ptr const& other, char const* descr, char const* file, std::uint32_t line,
+                             tool_level tl)
+{
+    if (!thrown || what != expected || !pass_quietly(file, line))
+        report_throw_with(thrown, what, expected, other, descr, file, line, tl);
+}
 
 inline void check_no_throw(std::exception_ptr const& escaped, char const* descr, char const* file, std::uint32_t line,
                            tool_level tl)

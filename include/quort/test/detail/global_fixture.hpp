@@ -38,7 +38,7 @@ template <typename F>
 class global_fixture_t final : public global_fixture {
 public:
     // The name must live as long as the program, as a string literal does.
-    explicit global_fixture_t(const_string type_name) : global_fixture(type_name) {}
+    explicit global_fixture_t(const_string type_name) : global_fixture(type_name), m_slot() {}
 
     void set_up() override { m_slot.build(); }
     bool built() const override { return m_slot.built(); }

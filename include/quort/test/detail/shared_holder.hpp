@@ -75,7 +75,7 @@ private:
 template <typename T>
 class shared_holder : public pointer_access<T> {
 public:
-    shared_holder() = default;
+    shared_holder() : m_count() {}
     // Owns p, which must not be null.
     explicit shared_holder(T* p) : pointer_access<T>(p), m_count(p) {}
 

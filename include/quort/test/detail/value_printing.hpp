@@ -262,6 +262,53 @@ void print_value(std::ostream& ostr, T const& t)
         print_log_value<printed>()(ostr, t);
 }
 
+// Wide text as UTF-8, whatever the locale; a value that is no Unicode
+// scalar shows as '?'.
+std::string utf8_text(std::wstring_view wide);
+
+// The text between double quotes, with C's escapes for the quote, the
+// backslash and control characters.
+std::string quoted_text(std::string_view text);
+
+// Sets both quoted forms when the plain form of either text hides part of
+// it: it is empty, begins or ends with white space, or holds a control
+// character.
+void quote_hidden_texts(std::string_view left, std::string_view right, std::string& left_quoted,
+                        std::string& right_quoted);
+
+template <typename T, typename CharT>
+struct is_text_of : std::false_type {};
+template <typename CharT, typename Traits, typename Alloc>
+struct is_text_of<std::basic_string<CharT, Traits, Alloc>, CharT> : std::true_type {};
+template <typename CharT, typename Traits>
+struct is_text_of<std::basic_string_view<CharT, Traits>, CharT> : std::true_type {};
+
+// The characters of a string value, wide ones as UTF-8, and true; false for
+// a value that is no string, or a null C string.
+template <typename T>
+bool text_of(T const& t, std::string& text)
+{
+    using printed = typename printed_type<std::decay_t<T>>::type;
+    if constexpr (std::is_same<printed, char const*>::value || std::is_same<printed, wchar_t const*>::value) {
+        printed const p = t;
+        if (!p)
+            return false;
+        if constexpr (std::is_same<printed, char const*>::value)
+            text = p;
+        else
+            text = utf8_text(p);
+        return true;
+    } else if constexpr (is_text_of<printed, char>::value) {
+        text.assign(t.data(), t.size());
+        return true;
+    } else if constexpr (is_text_of<printed, wchar_t>::value) {
+        text = utf8_text(std::wstring_view(t.data(), t.size()));
+        return true;
+    } else {
+        return false;
+    }
+}
+
 // Each value gets a stream of its own, so that a printer leaving the stream
 // in hexadecimal cannot change how the next value reads.
 template <typename T>

@@ -2,8 +2,13 @@
 
 #include <quort/test/detail/check_engine.hpp>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <exception>
 #include <ostream>
+#include <string>
+#include <typeinfo>
 
 namespace quort {
 namespace test_tools {
@@ -63,6 +68,87 @@ void report_bitwise_equal(std::uintmax_t left, std::size_t left_bits, std::uintm
         next_mismatch(pr) << "Operands bit sizes mismatch: " << left_bits << " != " << right_bits;
     wrap_stringstream descr;
     check_impl(pr, descr, file, line, tl, ct_bitwise_equal, 0, left_expr, right_expr);
+}
+
+namespace {
+
+void erase_all(std::string& text, std::string const& part)
+{
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+}
+
+void replace_all(std::string& text, std::string const& from, std::string const& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A type's name as its users write it: demangled, without the standard
+// library's inline namespaces and ABI tags, its strings by their own names.
+std::string type_text(std::type_info const& type)
+{
+    int status = 0;
+    char* const demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    if (status != 0 || !demangled)
+        return type.name();
+    std::string name(demangled);
+    std::free(demangled);
+    erase_all(name, "__cxx11::");
+    erase_all(name, "__1::");
+    for (std::size_t tag = name.find("[abi:"); tag != std::string::npos; tag = name.find("[abi:", tag)) {
+        std::size_t const end = name.find(']', tag);
+        name.erase(tag, end == std::string::npos ? std::string::npos : end + 1 - tag);
+    }
+    static char const* const strings[][2] = {
+        {"std::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string"},
+        {"std::basic_string<wchar_t, std::char_traits<wchar_t>, std::allocator<wchar_t> >", "std::wstring"},
+        {"std::basic_string_view<char, std::char_traits<char> >", "std::string_view"},
+        {"std::basic_string_view<wchar_t, std::char_traits<wchar_t> >", "std::wstring_view"},
+    };
+    for (auto const& s : strings)
+        replace_all(name, s[0], s[1]);
+    // "a<b<c> >" as C++11 writes it.
+    replace_all(name, " >", ">");
+    return name;
+}
+
+} // namespace
+
+std::string thrown_text(std::exception_ptr const& thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (std::exception const& ex) {
+        return type_text(typeid(ex)) + ": " + ex.what();
+    } catch (char const* text) {
+        return std::string("char const*: ") + (text ? text : "null string");
+    } catch (...) {
+        std::type_info const* const type = abi::__cxa_current_exception_type();
+        return type ? type_text(*type) : "an exception of unknown type";
+    }
+}
+
+void report_throw(bool thrown, std::exception_ptr const& other, char const* descr, const_string file,
+                  std::uint32_t line, tool_level tl)
+{
+    predicate_result pr(thrown);
+    if (other)
+        pr.message() << "it threw " << thrown_text(other);
+    report_pred(pr, descr, file, line, tl);
+}
+
+void report_throw_with(bool thrown, std::string_view what, std::string_view expected, std::exception_ptr const& other,
+                       char const* descr, const_string file, std::uint32_t line, tool_level tl)
+{
+    predicate_result pr(thrown && what == expected);
+    if (other)
+        pr.message() << "it threw " << thrown_text(other);
+    else if (thrown && what != expected)
+        pr.message() << "its message was " << quoted_text(what);
+    wrap_stringstream text;
+    text << descr << " with " << quoted_text(expected);
+    check_impl(pr, text, file, line, tl, ct_pred, 0);
 }
 
 void report_no_throw(std::exception_ptr const& escaped, char const* descr, const_string file, std::uint32_t line,

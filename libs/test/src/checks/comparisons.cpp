@@ -19,6 +19,20 @@ predicate_result equal_impl(wchar_t const* left, wchar_t const* right)
     return left && right ? std::wcscmp(left, right) == 0 : left == right;
 }
 
+int compare_impl(char const* left, char const* right)
+{
+    if (left && right)
+        return std::strcmp(left, right);
+    return left ? 1 : right ? -1 : 0;
+}
+
+int compare_impl(wchar_t const* left, wchar_t const* right)
+{
+    if (left && right)
+        return std::wcscmp(left, right);
+    return left ? 1 : right ? -1 : 0;
+}
+
 bool is_defined_impl(const_string symbol_name, const_string symbol_value)
 {
     symbol_value.drop_front(2);

@@ -50,6 +50,7 @@ std::size_t text_count(check_type ct, std::uint32_t num_args)
         case ct_equal_range: return 4;
         case ct_close: return 6;
         case ct_bitwise_equal: return 2;
+        case ct_relation: return 8;
         case ct_death: return 1;
         case ct_pred_args: return 2 * static_cast<std::size_t>(num_args);
         default: return 0;
@@ -69,7 +70,8 @@ bool writes_entry(check_type ct)
         case ct_message:
         case ct_pred_args:
         case ct_equal_range:
-        case ct_death: return true;
+        case ct_death:
+        case ct_relation: return true;
         case ct_checkpoint: break;
     }
     return false;
@@ -87,6 +89,21 @@ void write_list(std::vector<const_string> const& texts, std::size_t first)
     unit_test::unit_test_log << " )";
 }
 
+// "a < b", then, for a failure, " [2 >= 1]" and, when given, the line of the
+// values' quoted forms.
+void write_relation(outcome_form const& form, bool passed, const_string left_expr, const_string left_value,
+                    const_string right_expr, const_string right_value, const_string checked, const_string held,
+                    const_string left_quoted, const_string right_quoted)
+{
+    unit_test::unit_test_log_t& log = unit_test::unit_test_log;
+    log << form.prefix << left_expr << checked << right_expr << form.suffix;
+    if (passed)
+        return;
+    log << " [" << left_value << held << right_value << "]";
+    if (!left_quoted.is_empty())
+        log << "\n    quoted: " << left_quoted << held << right_quoted;
+}
+
 void write_values(predicate_result const& pr, const_string descr, outcome_form const& form, bool passed, check_type ct,
                   std::vector<const_string> const& a)
 {
@@ -100,11 +117,8 @@ void write_values(predicate_result const& pr, const_string descr, outcome_form c
             else
                 log << descr;
             break;
-        case ct_equal:
-            log << form.prefix << a[0] << " == " << a[2] << form.suffix;
-            if (!passed)
-                log << " [" << a[1] << " != " << a[3] << "]";
-            break;
+        case ct_equal: write_relation(form, passed, a[0], a[1], a[2], a[3], " == ", " != ", {}, {}); break;
+        case ct_relation: write_relation(form, passed, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); break;
         case ct_close:
             log << "difference between " << a[0] << "{" << a[1] << "}"
                 << " and " << a[2] << "{" << a[3] << "}" << exceed << a[5] << "%";

@@ -50,10 +50,6 @@ void print_log_value<unsigned char const*>::operator()(std::ostream& ostr, unsig
     ostr << static_cast<void const*>(t);
 }
 
-namespace {
-
-// Wide characters are written as UTF-8, whatever the locale; a value that is
-// no Unicode scalar shows as '?'.
 std::string utf8_text(std::wstring_view wide)
 {
     std::string text;
@@ -80,8 +76,6 @@ std::string utf8_text(std::wstring_view wide)
     return text;
 }
 
-} // namespace
-
 void print_log_value<wchar_t const*>::operator()(std::ostream& ostr, wchar_t const* t) const
 {
     if (t)
@@ -107,6 +101,59 @@ void print_text(std::ostream& ostr, std::string_view text)
 }
 
 void print_text(std::ostream& ostr, std::wstring_view text) { print_text(ostr, utf8_text(text)); }
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }
+
+bool hides_in_plain(std::string_view text)
+{
+    if (text.empty() || is_blank(text.front()) || is_blank(text.back()))
+        return true;
+    for (char const c : text)
+        if (is_control(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string quoted_text(std::string_view text)
+{
+    std::string q = "\"";
+    for (char const c : text) {
+        switch (c) {
+            case '"': q += "\\\""; break;
+            case '\\': q += "\\\\"; break;
+            case '\a': q += "\\a"; break;
+            case '\b': q += "\\b"; break;
+            case '\t': q += "\\t"; break;
+            case '\n': q += "\\n"; break;
+            case '\v': q += "\\v"; break;
+            case '\f': q += "\\f"; break;
+            case '\r': q += "\\r"; break;
+            default:
+                if (is_control(c)) {
+                    unit_test::hex_escape_text const escape = unit_test::hex_escape(c);
+                    q.append(escape.chars, sizeof escape.chars);
+                } else {
+                    q += c;
+                }
+        }
+    }
+    return q + '"';
+}
+
+void quote_hidden_texts(std::string_view left, std::string_view right, std::string& left_quoted,
+                        std::string& right_quoted)
+{
+    if (!hides_in_plain(left) && !hides_in_plain(right))
+        return;
+    left_quoted = quoted_text(left);
+    right_quoted = quoted_text(right);
+}
 
 namespace {
 
