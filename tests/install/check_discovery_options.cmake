@@ -14,8 +14,8 @@ set(flags ${project_flags})
 list(REMOVE_AT flags 0 1)
 
 set(paths "odd\; [name] $x" passes_too suite/fails suite/labelled suite/switched_off)
-set(junit_files my_tests.odd___name___x my_tests.passes_too my_tests.suite_fails my_tests.suite_labelled
-  my_tests.suite_switched_off)
+set(junit_files my_tests.odd%3B%20%5Bname%5D%20%24x my_tests.passes_too my_tests.suite%2Ffails
+  my_tests.suite%2Flabelled my_tests.suite%2Fswitched_off)
 # CTest keeps labels sorted; each label is written whole, "," between them.
 set(labels_3 "two words; one label,x timeout:3")
 set(labels_4 "a [b]")
@@ -77,7 +77,8 @@ foreach(generator Ninja "Unix Makefiles")
       set(timeout 15.0)
     endif()
 
-    check_command(${k} "my_tests.${path}" "${build}/my_tests|--filter=${path}|--junit=${build}/junit/${junit}.xml")
+    check_command(${k} "my_tests.${path}"
+      "${build}/my_tests|--filter=${path}|--junit=${build}/junit/${junit}.xml")
     check_property(${k} LABELS "${labels_${k}}")
     check_property(${k} ENVIRONMENT LISTED=1)
 
@@ -87,7 +88,8 @@ foreach(generator Ninja "Unix Makefiles")
     check_property(${i} ENVIRONMENT "")
 
     math(EXPR j "${k} + 10")
-    check_command(${j} "emulated.${path}" "${CMAKE_COMMAND}|-E|env|QUORT_EMULATOR=1|${build}/emulated|--filter=${path}")
+    check_command(${j} "emulated.${path}"
+      "${CMAKE_COMMAND}|-E|env|QUORT_EMULATOR=1|${build}/emulated|--filter=${path}")
     check_property(${j} LABELS "${labels_${k}}")
 
     foreach(test ${k} ${i} ${j})
