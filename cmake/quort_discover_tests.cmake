@@ -23,7 +23,9 @@
 # every test. With JUNIT_OUTPUT_DIR (relative to the current binary
 # directory), each test writes its JUnit file there, named after the test
 # with every byte but letters, digits and ._+- as %XX, its code in hex, so
-# that no two tests share a file (see _quort_junit_file). TEST_LIST names
+# that no two tests share a file (see _quort_junit_file). Each test runs
+# with --ctest_skips=yes, and its SKIP_REGULAR_EXPRESSION matches the line
+# that option prints for the case when it was skipped. TEST_LIST names
 # the variable that holds the tests' names in CTest (default:
 # <target>_TESTS), for a test include file of the project's own that comes
 # after. The listing may take DISCOVERY_TIMEOUT seconds (default 10).
@@ -420,9 +422,14 @@ foreach(line IN LISTS lines)
     _quort_quote(junit junit)
     set(junit " ${junit}")
   endif()
+  # The line that --ctest_skips=yes prints when the case ended skipped, the
+  # path's bytes that mean something in a regular expression after a \.
+  string(REGEX REPLACE "([][.*+?|()^$\\])" "\\\\\\1" skip "${path}")
+  string(REPLACE ";" "\\;" skip "Quort\\.Test: test case \"${skip}\" was skipped")
+  _quort_quote(q_skip skip)
 
-  string(APPEND block "add_test(${q_name}${command} ${q_filter}${junit}${extra_args})\n"
-    "set_tests_properties(${q_name} PROPERTIES${common_properties}")
+  string(APPEND block "add_test(${q_name}${command} ${q_filter}${junit} --ctest_skips=yes${extra_args})\n"
+    "set_tests_properties(${q_name} PROPERTIES${common_properties} SKIP_REGULAR_EXPRESSION ${q_skip}")
   if(disabled)
     string(APPEND block " DISABLED TRUE")
   endif()
