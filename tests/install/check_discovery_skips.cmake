@@ -15,7 +15,9 @@ set(names passes fails skips_itself held_back after_failure "skips [(]a[+]b[)] \
 set(statuses "   Passed" "[*][*][*]Failed" "[*][*][*]Skipped" "[*][*][*]Skipped" "[*][*][*]Skipped"
   "[*][*][*]Skipped")
 foreach(mode post pre)
-  foreach(name status IN ZIP_LISTS names statuses)
+  foreach(k RANGE 5)
+    list(GET names ${k} name)
+    list(GET statuses ${k} status)
     if(NOT out MATCHES "Test +#[0-9]+: ${mode}[.]${name} [.]+${status} ")
       message(FATAL_ERROR "ctest does not show ${mode}.${name} as [${status}]:\n${out}")
     endif()
