@@ -87,7 +87,7 @@ def meson_lists(root):
 def licence_problems(root, bazel):
     """Where the licence is not named as it should be: the file itself, the
     README, Meson's project, Bazel's package and module, the package
-    metadata that CMake writes (pkg-config, the package config)."""
+    metadata that CMake writes (pkg-config, the package config, CPack)."""
     read = lambda path: open(os.path.join(root, path), encoding="utf-8").read()
     problems = []
     licence = read("LICENSE")
@@ -96,7 +96,8 @@ def licence_problems(root, bazel):
     wanted = (("README.md", "[MIT licence](LICENSE)"), ("meson.build", "license: 'MIT',"),
               ("MODULE.bazel", "Under the MIT licence: LICENSE"), ("cmake/quort.pc.in", "License: @quort_license@"),
               ("cmake/install.cmake", "set(quort_license MIT)"),
-              ("cmake/quort-config.cmake.in", "under the @quort_license@ licence"))
+              ("cmake/quort-config.cmake.in", "under the @quort_license@ licence"),
+              ("cmake/package.cmake", "set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)"))
     for path, text in wanted:
         if text not in read(path):
             problems.append("%s does not name the licence with %s" % (path, text))
