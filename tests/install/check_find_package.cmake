@@ -6,13 +6,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 # name | version | REQUIRED or not | components | optional components |
 # exit code of the configuration | what it prints, blanks taken together.
 set(rows
-  "quort|1.0|REQUIRED|unit_test_framework,test_exec_monitor||0|found=1 unit_test_framework=TRUE test_exec_monitor=TRUE targets"
-  "Quort|1.0|REQUIRED|unit_test_framework,test_exec_monitor||0|found=1 unit_test_framework=TRUE test_exec_monitor=TRUE targets"
-  "Quort|1.0.0|REQUIRED|test_exec_monitor||0|found=1 test_exec_monitor=TRUE targets"
+  "quort|1.0|REQUIRED|unit_test_framework,test_exec_monitor||0|found=1 unit_test_framework=TRUE test_exec_monitor=TRUE targets under MIT"
+  "Quort|1.0|REQUIRED|unit_test_framework,test_exec_monitor||0|found=1 unit_test_framework=TRUE test_exec_monitor=TRUE targets under MIT"
+  "Quort|1.0.0|REQUIRED|test_exec_monitor||0|found=1 test_exec_monitor=TRUE targets under MIT"
   "Quort|1.0|REQUIRED|nosuch||1|Quort has no component nosuch"
   "quort|1.0|REQUIRED|unit_test_framework,nosuch||1|quort has no component nosuch"
   "Quort|1.0||nosuch||0|found=0 nosuch=FALSE"
-  "Quort|1.0|||nosuch|0|found=1 nosuch=FALSE targets"
+  "Quort|1.0|||nosuch|0|found=1 nosuch=FALSE targets under MIT"
   "Quort|2.0|REQUIRED|||1|Could not find a configuration file for package \"Quort\" that is compatible with requested version \"2.0\"."
   "quort|2.0||||0|found=0"
   "Quort|0.9|REQUIRED|||1|Could not find a configuration file for package \"Quort\" that is compatible with requested version \"0.9\".")
