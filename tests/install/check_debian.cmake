@@ -81,10 +81,10 @@ if(NOT run_output MATCHES "consumer[.]passes [.]+ +Passed")
 endif()
 
 foreach(library unit_test_framework test_exec_monitor)
-  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${root}/usr/lib/pkgconfig
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${root}/usr/${LIBDIR}/pkgconfig
     ${PKG_CONFIG} --define-prefix --cflags --libs quort_${library})
   string(STRIP "${run_output}" pc_output)
-  if(NOT pc_output STREQUAL "-I${root}/usr/include -L${root}/usr/lib -lquort_${library} -rdynamic")
+  if(NOT pc_output STREQUAL "-I${root}/usr/include -L${root}/usr/${LIBDIR} -lquort_${library} -rdynamic")
     message(FATAL_ERROR "pkg-config --define-prefix gives [${pc_output}] for quort_${library}")
   endif()
   separate_arguments(pc_flags UNIX_COMMAND "${pc_output}")
