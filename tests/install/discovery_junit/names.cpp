@@ -1,6 +1,7 @@
 // Cases whose JUnit files once met: a/b_2 and the second of two cases named
 // a_b, two names that only their ends tell apart, longer than a file's name
-// can be, and a name of a per cent sign and a byte beyond ASCII.
+// can be, a name of a per cent sign and a byte beyond ASCII, and one of a
+// backslash, which its path escapes.
 #include <quort/test/unit_test.hpp>
 
 #include <string>
@@ -35,6 +36,7 @@ ut::test_suite* init_unit_test_suite(int, char*[])
     add(master, std::string(250, 'x'), &passes);
     add(master, std::string(249, 'x') + "y", &fails);
     add(master, "50% \xc3\xa9", &passes);
+    add(master, "back\\slash", &passes);
 #endif
     return master;
 }
