@@ -324,8 +324,9 @@ string(ASCII ${codes} _quort_bytes)
 # every byte but letters, digits and ._+- written as %XX, so that two names
 # never give one file; one longer than 200 bytes so written keeps its first
 # 166 and ends in %% and the name's MD5, which no whole name holds. A name
-# that an earlier test of the call had gets ~2, ~3, ..., and a call not the
-# first on the directory its rank, @2, @3, ...: no name holds @ or ~ either.
+# that an earlier test of the call had, letter case aside (for the file
+# systems that ignore it), gets ~2, ~3, ..., and a call not the first on the
+# directory its rank, @2, @3, ...: no name so written holds @ or ~.
 # The bytes that would split, join or escape list elements are done first.
 macro(_quort_junit_file var name)
   set(${var} "${${name}}")
@@ -354,6 +355,7 @@ macro(_quort_junit_file var name)
     string(APPEND ${var} "%%${_quort_md5}")
   endif()
   string(REPLACE "%" "/" _quort_key "${${var}}")
+  string(TOLOWER "${_quort_key}" _quort_key)
   if(DEFINED "_quort_junit_${_quort_key}")
     math(EXPR "_quort_junit_${_quort_key}" "${_quort_junit_${_quort_key}} + 1")
     string(APPEND ${var} "~${_quort_junit_${_quort_key}}")

@@ -2,8 +2,8 @@
 # finds the installed package: under ctest -j8 every test writes a file of
 # its own into the one JUNIT_OUTPUT_DIR of two calls, whatever the names of
 # the tests (the same name twice in one call and across the calls, names
-# that once wrote one file, names longer than a file's), read back by
-# junitparser.
+# that once wrote one file, names longer than a file's, names that differ in
+# letter case alone), read back by junitparser.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
 set(build ${JUNIT_BUILD}/build)
@@ -18,7 +18,7 @@ file(STRINGS ${build}/Testing/Temporary/LastTestsFailed.log failed)
 string(REGEX REPLACE "(^|;)[0-9]+:" "\\1" failed "${failed}")
 list(SORT failed)
 string(REPEAT x 249 long)
-if(code EQUAL 0 OR NOT failed STREQUAL "j.a/b_2;j.${long}y")
+if(code EQUAL 0 OR NOT failed STREQUAL "j.a/b_2;j.mixed;j.${long}y")
   message(FATAL_ERROR "ctest -j8 failed [${failed}]:\n${out}")
 endif()
 run(${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_junit_dir.py ${build}/junit ${JUNIT_SOURCE}/junit_expected.txt)

@@ -1,7 +1,8 @@
 // Cases whose JUnit files once met: a/b_2 and the second of two cases named
 // a_b, two names that only their ends tell apart, longer than a file's name
-// can be, a name of a per cent sign and a byte beyond ASCII, and one of a
-// backslash, which its path escapes.
+// can be, a name of a per cent sign and a byte beyond ASCII, one of a
+// backslash, which its path escapes, and two names that only their letters'
+// case tells apart, which a file system may not.
 #include <quort/test/unit_test.hpp>
 
 #include <string>
@@ -37,6 +38,8 @@ ut::test_suite* init_unit_test_suite(int, char*[])
     add(master, std::string(249, 'x') + "y", &fails);
     add(master, "50% \xc3\xa9", &passes);
     add(master, "back\\slash", &passes);
+    add(master, "Mixed", &passes);
+    add(master, "mixed", &fails);
 #endif
     return master;
 }
