@@ -4,9 +4,22 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/quort
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.hpp")
 
+# The licence is on the targets too, as an SPDX expression, for the tools
+# that read it from a package.
+set(quort_license MIT)
+set_target_properties(quort_unit_test_framework quort_test_exec_monitor PROPERTIES
+  SPDX_LICENSE ${quort_license}
+  EXPORT_PROPERTIES SPDX_LICENSE)
 install(TARGETS quort_unit_test_framework quort_test_exec_monitor
   EXPORT quort-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# The licence under the name and in the place Debian gives it, beside the
+# documentation, whose links stay relative.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+  FILES_MATCHING PATTERN "*.md")
 
 set(quort_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quort)
 install(EXPORT quort-targets

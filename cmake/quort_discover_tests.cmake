@@ -22,7 +22,10 @@
 # file:line, with which IDEs open a test's source. PROPERTIES are set on
 # every test. With JUNIT_OUTPUT_DIR (relative to the current binary
 # directory), each test writes its JUnit file there, named after the test
-# with every character but letters, digits and ._+- as _. TEST_LIST names
+# with every byte but letters, digits and ._+- as %XX, its code in hex, so
+# that no two tests share a file (see _quort_junit_file). Each test runs
+# with --ctest_skips=yes, and its SKIP_REGULAR_EXPRESSION matches the line
+# that option prints for the case when it was skipped. TEST_LIST names
 # the variable that holds the tests' names in CTest (default:
 # <target>_TESTS), for a test include file of the project's own that comes
 # after. The listing may take DISCOVERY_TIMEOUT seconds (default 10).
@@ -90,9 +93,19 @@ if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     if(NOT arg_TEST_LIST)
       set(arg_TEST_LIST ${target}_TESTS)
     endif()
+    # The calls that share a JUnit directory after the first one mark their
+    # files with their rank among them, since their tests can have the names
+    # of an earlier call's.
+    set(arg_JUNIT_CALL "")
     if(arg_JUNIT_OUTPUT_DIR)
       get_filename_component(arg_JUNIT_OUTPUT_DIR "${arg_JUNIT_OUTPUT_DIR}" ABSOLUTE
         BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+      get_property(junit_calls GLOBAL PROPERTY "QUORT_DISCOVER_TESTS_JUNIT ${arg_JUNIT_OUTPUT_DIR}")
+      math(EXPR junit_calls "${junit_calls} + 1")
+      set_property(GLOBAL PROPERTY "QUORT_DISCOVER_TESTS_JUNIT ${arg_JUNIT_OUTPUT_DIR}" ${junit_calls})
+      if(junit_calls GREATER 1)
+        set(arg_JUNIT_CALL "@${junit_calls}")
+      endif()
     endif()
     get_property(arg_EMULATOR TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
 
@@ -112,7 +125,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     # list the cases again.
     set(settings "")
     foreach(name TEST_PREFIX TEST_SUFFIX TEST_LIST EXTRA_ARGS LABELS WORKING_DIRECTORY PROPERTIES
-        JUNIT_OUTPUT_DIR DISCOVERY_TIMEOUT EMULATOR)
+        JUNIT_OUTPUT_DIR JUNIT_CALL DISCOVERY_TIMEOUT EMULATOR)
       _quort_bracket(value "${arg_${name}}")
       string(APPEND settings "set(${name} ${value})\n")
     endforeach()
@@ -300,6 +313,58 @@ macro(_quort_decode var)
   string(REPLACE "@a" "@" ${var} "${${var}}")
 endmacro()
 
+# Every byte from 1 to 255, at the index of its code less one.
+set(codes "")
+foreach(code RANGE 1 255)
+  list(APPEND codes ${code})
+endforeach()
+string(ASCII ${codes} _quort_bytes)
+
+# The JUnit file of the test named by the variable <name>: the name with
+# every byte but letters, digits and ._+- written as %XX, so that two names
+# never give one file; one longer than 200 bytes so written keeps its first
+# 166 and ends in %% and the name's MD5, which no whole name holds. A name
+# that an earlier test of the call had, letter case aside (for the file
+# systems that ignore it), gets ~2, ~3, ..., and a call not the first on the
+# directory its rank, @2, @3, ...: no name so written holds @ or ~.
+# The bytes that would split, join or escape list elements are done first.
+macro(_quort_junit_file var name)
+  set(${var} "${${name}}")
+  if(${var} MATCHES "[^A-Za-z0-9._+-]")
+    string(REPLACE "%" "%25" ${var} "${${var}}")
+    string(REPLACE "/" "%2F" ${var} "${${var}}")
+    string(REPLACE ";" "%3B" ${var} "${${var}}")
+    string(REPLACE "[" "%5B" ${var} "${${var}}")
+    string(REPLACE "]" "%5D" ${var} "${${var}}")
+    string(REPLACE "\\" "%5C" ${var} "${${var}}")
+    string(REGEX MATCHALL "[^A-Za-z0-9._+%-]" _quort_odd "${${var}}")
+    list(REMOVE_DUPLICATES _quort_odd)
+    # A byte's code plus 256 has three hex digits, the last two its own.
+    foreach(_quort_byte IN LISTS _quort_odd)
+      string(FIND "${_quort_bytes}" "${_quort_byte}" _quort_code)
+      math(EXPR _quort_code "${_quort_code} + 257" OUTPUT_FORMAT HEXADECIMAL)
+      string(SUBSTRING "${_quort_code}" 3 2 _quort_code)
+      string(TOUPPER "${_quort_code}" _quort_code)
+      string(REPLACE "${_quort_byte}" "%${_quort_code}" ${var} "${${var}}")
+    endforeach()
+  endif()
+  string(LENGTH "${${var}}" _quort_length)
+  if(_quort_length GREATER 200)
+    string(SUBSTRING "${${var}}" 0 166 ${var})
+    string(MD5 _quort_md5 "${${name}}")
+    string(APPEND ${var} "%%${_quort_md5}")
+  endif()
+  string(REPLACE "%" "/" _quort_key "${${var}}")
+  string(TOLOWER "${_quort_key}" _quort_key)
+  if(DEFINED "_quort_junit_${_quort_key}")
+    math(EXPR "_quort_junit_${_quort_key}" "${_quort_junit_${_quort_key}} + 1")
+    string(APPEND ${var} "~${_quort_junit_${_quort_key}}")
+  else()
+    set("_quort_junit_${_quort_key}" 1)
+  endif()
+  string(APPEND ${var} "${JUNIT_CALL}")
+endmacro()
+
 # The tests go to the file a block at a time, never as one growing text.
 set(partial "${TESTS_FILE}.partial")
 _quort_quote(list_name TEST_LIST)
@@ -354,20 +419,19 @@ foreach(line IN LISTS lines)
   _quort_quote(q_filter filter)
   set(junit "")
   if(JUNIT_OUTPUT_DIR)
-    string(REGEX REPLACE "[^A-Za-z0-9._+-]" "_" file_name "${name}")
-    string(SUBSTRING "${file_name}" 0 200 file_name)
-    if(DEFINED _quort_junit_${file_name})
-      math(EXPR _quort_junit_${file_name} "${_quort_junit_${file_name}} + 1")
-      set(file_name "${file_name}_${_quort_junit_${file_name}}")
-    endif()
-    set(_quort_junit_${file_name} 1)
+    _quort_junit_file(file_name name)
     set(junit "--junit=${JUNIT_OUTPUT_DIR}/${file_name}.xml")
     _quort_quote(junit junit)
     set(junit " ${junit}")
   endif()
+  # The line that --ctest_skips=yes prints when the case ended skipped, the
+  # path's bytes that mean something in a regular expression after a \.
+  string(REGEX REPLACE "([][.*+?|()^$\\])" "\\\\\\1" skip "${path}")
+  string(REPLACE ";" "\\;" skip "Quort\\.Test: test case \"${skip}\" was skipped")
+  _quort_quote(q_skip skip)
 
-  string(APPEND block "add_test(${q_name}${command} ${q_filter}${junit}${extra_args})\n"
-    "set_tests_properties(${q_name} PROPERTIES${common_properties}")
+  string(APPEND block "add_test(${q_name}${command} ${q_filter}${junit} --ctest_skips=yes${extra_args})\n"
+    "set_tests_properties(${q_name} PROPERTIES${common_properties} SKIP_REGULAR_EXPRESSION ${q_skip}")
   if(disabled)
     string(APPEND block " DISABLED TRUE")
   endif()

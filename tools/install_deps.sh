@@ -16,6 +16,8 @@ command -v clang-format >/dev/null || need+=(clang-format)
 command -v llvm-symbolizer >/dev/null || need+=(llvm)
 command -v addr2line >/dev/null || need+=(binutils)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+# The Debian package is unpacked and read with dpkg's tools.
+command -v dpkg-deb >/dev/null || need+=(dpkg)
 command -v script >/dev/null || need+=(bsdutils)
 # A Meson project and a Bazel workspace build against the library.
 command -v meson >/dev/null || need+=(meson)

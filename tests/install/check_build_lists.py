@@ -1,6 +1,7 @@
 """The Bazel and Meson builds list the library's sources as
 libs/test/CMakeLists.txt does, give each library the same entry files, and
-carry the same version as the CMake project.
+carry the same version as the CMake project; every build names the MIT
+licence of LICENSE.
 
 usage: check_build_lists.py SOURCE_DIR
 
@@ -38,8 +39,10 @@ def cmake_lists(root):
 
 def bazel_targets(root):
     """The cc_library targets of BUILD.bazel, evaluated as Starlark would
-    (the file is a Python-compatible subset of it), keyed by name."""
+    (the file is a Python-compatible subset of it), keyed by name, its
+    version and the package's licences and exported files."""
     targets = {}
+    package = {}
 
     def starlark_glob(include, exclude=()):
         found = set()
@@ -55,9 +58,11 @@ def bazel_targets(root):
         "glob": starlark_glob,
         "cc_library": cc_library,
         "private_includes": lambda: [],
+        "licenses": lambda kinds: package.update(licenses=kinds),
+        "exports_files": lambda files: package.update(exports_files=files),
     }
     exec(open(os.path.join(root, "BUILD.bazel"), encoding="utf-8").read(), scope)
-    return targets, scope["VERSION"]
+    return targets, scope["VERSION"], package
 
 
 def meson_lists(root):
@@ -79,6 +84,28 @@ def meson_lists(root):
     return set(variables["quort_component_sources"]), libraries, version
 
 
+def licence_problems(root, bazel):
+    """Where the licence is not named as it should be: the file itself, the
+    README, Meson's project, Bazel's package and module, the package
+    metadata that CMake writes (pkg-config, the package config, CPack)."""
+    read = lambda path: open(os.path.join(root, path), encoding="utf-8").read()
+    problems = []
+    licence = read("LICENSE")
+    if not licence.startswith("MIT License\n\nCopyright (c) 2026 The Quort.Test authors\n"):
+        problems.append("LICENSE does not start as the MIT licence of the Quort.Test authors")
+    wanted = (("README.md", "[MIT licence](LICENSE)"), ("meson.build", "license: 'MIT',"),
+              ("MODULE.bazel", "Under the MIT licence: LICENSE"), ("cmake/quort.pc.in", "License: @quort_license@"),
+              ("cmake/install.cmake", "set(quort_license MIT)"),
+              ("cmake/quort-config.cmake.in", "under the @quort_license@ licence"),
+              ("cmake/package.cmake", "set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)"))
+    for path, text in wanted:
+        if text not in read(path):
+            problems.append("%s does not name the licence with %s" % (path, text))
+    if bazel.get("licenses") != ["notice"] or "LICENSE" not in bazel.get("exports_files", []):
+        problems.append('BUILD.bazel lacks licenses(["notice"]) or exports_files(["LICENSE"])')
+    return problems
+
+
 def differences(what, mend, expected, actual):
     problems = []
     for path in sorted(expected - actual):
@@ -97,7 +124,7 @@ def main(root):
         if not os.path.isfile(os.path.join(root, "libs/test", path)):
             problems.append("libs/test/CMakeLists.txt lists %s, which does not exist" % path)
 
-    targets, bazel_version = bazel_targets(root)
+    targets, bazel_version, bazel_package = bazel_targets(root)
     public_headers = on_disk("include/quort/test/**/*.hpp")
     private_headers = on_disk("libs/test/src/**/*.hpp")
     for name, entries in sorted(libraries.items()):
@@ -126,6 +153,8 @@ def main(root):
                         ("meson.build", meson_version)):
         if other != version:
             problems.append("%s has the version %s, the CMake project %s" % (what, other, version))
+
+    problems += licence_problems(root, bazel_package)
 
     for problem in problems:
         print(problem, file=sys.stderr)

@@ -14,8 +14,15 @@ set(flags ${project_flags})
 list(REMOVE_AT flags 0 1)
 
 set(paths "odd\; [name] $x" passes_too suite/fails suite/labelled suite/switched_off)
-set(junit_files my_tests.odd___name___x my_tests.passes_too my_tests.suite_fails my_tests.suite_labelled
-  my_tests.suite_switched_off)
+set(junit_files my_tests.odd%3B%20%5Bname%5D%20%24x my_tests.passes_too my_tests.suite%2Ffails
+  my_tests.suite%2Flabelled my_tests.suite%2Fswitched_off)
+# The line each test's SKIP_REGULAR_EXPRESSION matches, for the case's
+# path; one holds a semicolon.
+set(skip_0 [[Quort\.Test: test case "odd; \[name\] \$x" was skipped]])
+set(skip_1 [[Quort\.Test: test case "passes_too" was skipped]])
+set(skip_2 [[Quort\.Test: test case "suite/fails" was skipped]])
+set(skip_3 [[Quort\.Test: test case "suite/labelled" was skipped]])
+set(skip_4 [[Quort\.Test: test case "suite/switched_off" was skipped]])
 # CTest keeps labels sorted; each label is written whole, "," between them.
 set(labels_3 "two words; one label,x timeout:3")
 set(labels_4 "a [b]")
@@ -77,22 +84,25 @@ foreach(generator Ninja "Unix Makefiles")
       set(timeout 15.0)
     endif()
 
-    check_command(${k} "my_tests.${path}" "${build}/my_tests|--filter=${path}|--junit=${build}/junit/${junit}.xml")
+    check_command(${k} "my_tests.${path}"
+      "${build}/my_tests|--filter=${path}|--junit=${build}/junit/${junit}.xml|--ctest_skips=yes")
     check_property(${k} LABELS "${labels_${k}}")
     check_property(${k} ENVIRONMENT LISTED=1)
 
     math(EXPR i "${k} + 5")
-    check_command(${i} "second.${path}.again" "${build}/my_tests|--filter=${path}")
+    check_command(${i} "second.${path}.again" "${build}/my_tests|--filter=${path}|--ctest_skips=yes")
     check_property(${i} LABELS "${second_labels_${k}}")
     check_property(${i} ENVIRONMENT "")
 
     math(EXPR j "${k} + 10")
-    check_command(${j} "emulated.${path}" "${CMAKE_COMMAND}|-E|env|QUORT_EMULATOR=1|${build}/emulated|--filter=${path}")
+    check_command(${j} "emulated.${path}"
+      "${CMAKE_COMMAND}|-E|env|QUORT_EMULATOR=1|${build}/emulated|--filter=${path}|--ctest_skips=yes")
     check_property(${j} LABELS "${labels_${k}}")
 
     foreach(test ${k} ${i} ${j})
       check_property(${test} DISABLED "${disabled}")
       check_property(${test} TIMEOUT "${timeout}")
+      check_property(${test} SKIP_REGULAR_EXPRESSION "${skip_${k}}")
     endforeach()
   endforeach()
 

@@ -3,9 +3,10 @@ discovery wrote into one directory, a file per test.
 
 usage: check_junit_dir.py DIR EXPECTED
 
-EXPECTED has a line per file: its name, the suite (classname), the case's
-name and its outcome (passed or failure), separated by "|". The directory
-must hold exactly those files, and each exactly its one case.
+EXPECTED has a line per case of a file: the file's name, the suite
+(classname), the case's name and its outcome (passed or failure), separated
+by "|"; a file that holds several cases has a line for each, in order. The
+directory must hold exactly those files, and each exactly its cases.
 """
 
 import os
@@ -26,18 +27,21 @@ def outcome(case):
 def main(directory, expected_path):
     with open(expected_path, encoding="utf-8") as f:
         expected = [line.rstrip("\n").split("|") for line in f if line.strip()]
+    files = {}
+    for name, suite, case_name, result in expected:
+        files.setdefault(name, []).append((suite, case_name, result))
     problems = []
     found = sorted(os.listdir(directory))
-    if found != sorted(row[0] for row in expected):
+    if found != sorted(files):
         problems.append("the directory holds %s" % found)
-    for name, suite, case_name, result in expected:
+    for name, wanted in files.items():
         path = os.path.join(directory, name)
         if not os.path.exists(path):
             continue
         junit_rules.validate(path)
         cases = [(c.classname, c.name, outcome(c)) for s in JUnitXml.fromfile(path) for c in s]
-        if cases != [(suite, case_name, result)]:
-            problems.append("%s holds %s instead of %s" % (name, cases, [(suite, case_name, result)]))
+        if cases != wanted:
+            problems.append("%s holds %s instead of %s" % (name, cases, wanted))
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0
