@@ -131,6 +131,25 @@ TEST(typed_case_names, are_the_macro_arguments_as_written_without_parentheses)
     EXPECT_EQ(written_type_names("(a)(b), ((c))"), (texts{"(a)(b)", "c"}));
 }
 
+// The preprocessor writes a blank wherever the list had one, before a comma
+// too; a name keeps none at either end, whatever the blank.
+TEST(typed_case_names, keep_no_blank_at_either_end)
+{
+    using quort::unit_test::ut_detail::written_type_names;
+    struct row {
+        char const* written;
+        texts names;
+    };
+    row const rows[] = {
+        {"int , long", {"int", "long"}},
+        {" int\t,\nlong \r", {"int", "long"}},
+        {"(std::map<int, int>) , char", {"std::map<int, int>", "char"}},
+        {"( unsigned ) ,short", {"unsigned", "short"}},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(written_type_names(r.written), r.names) << r.written;
+}
+
 TEST(typed_case_names, of_a_type_list_are_the_compilers)
 {
     using quort::unit_test::ut_detail::type_name;
