@@ -209,44 +209,57 @@ void the_three_forms()
 }
 
 // A child of the case's own, which ends while a check waits: it waits for
-// a byte on go, and holds the only writer of gone until it ends.
+// a byte on go, and the statement waits until it is a zombie, which only
+// a wait for it reaps.
 int s_go = -1;
-int s_gone = -1;
+pid_t s_own = 0;
+
+bool ended_unreaped(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    int const fd = open(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    char text[512];
+    ssize_t const got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0)
+        return false;
+    text[got] = '\0';
+    char const* const name_end = std::strrchr(text, ')');
+    return name_end && name_end[1] == ' ' && name_end[2] == 'Z';
+}
 
 [[noreturn]] void release_own_child()
 {
     if (write(s_go, "x", 1) != 1)
         _exit(1);
-    char c;
-    while (read(s_gone, &c, 1) > 0 || errno == EINTR) {
-    }
+    while (!ended_unreaped(s_own))
+        poll(nullptr, 0, 1);
     _exit(3);
 }
 
 void own_child_ends_meanwhile()
 {
     int go[2];
-    int gone[2];
-    QUORT_REQUIRE(pipe(go) == 0 && pipe(gone) == 0);
+    QUORT_REQUIRE(pipe(go) == 0);
     std::cout.flush();
     std::fflush(nullptr);
     pid_t const own = fork();
     QUORT_REQUIRE(own >= 0);
     if (own == 0) {
         close(go[1]);
-        close(gone[0]);
         char c;
         while (read(go[0], &c, 1) < 0 && errno == EINTR) {
         }
         _exit(0);
     }
     close(go[0]);
-    close(gone[1]);
     s_go = go[1];
-    s_gone = gone[0];
+    s_own = own;
     QUORT_CHECK_EXIT(release_own_child(), 3);
     close(go[1]);
-    close(gone[0]);
     if (s_child_signal == child_signal::ignored)
         QUORT_CHECK_MESSAGE(waitpid(own, nullptr, WNOHANG) < 0 && errno == ECHILD, "reaped as SIG_IGN has it");
     else
