@@ -4,6 +4,7 @@
 // The processes the death checks fork: how each is set up between fork and
 // its work, how it tells what it did, and how it is waited for.
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include <signal.h>
