@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,17 @@ void after_the_time_out() { QUORT_CHECK_EXIT(_exit(3), 3); }
 }
 
 void deep_search() { QUORT_CHECK_DEATH(abort_after_a_mebibyte(), "a*c"); }
+
+// The search's process has the stack of this one: 8 MiB at most, as a
+// stock system gives, however much more this run was allowed.
+void limit_the_stack()
+{
+    rlimit stack;
+    if (getrlimit(RLIMIT_STACK, &stack) == 0 && (stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur > (8u << 20))) {
+        stack.rlim_cur = 8u << 20;
+        setrlimit(RLIMIT_STACK, &stack);
+    }
+}
 
 // Closes every writer of its standard error, then waits on the read end it
 // inherited until no process holds a writer, and exits with 3: a parent
@@ -306,9 +318,10 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
         add_cases(master, std::begin(pattern_cases), std::end(pattern_cases));
     else if (group == "search_time")
         add_cases(master, std::begin(search_time_cases), std::end(search_time_cases));
-    else if (group == "search_stack")
+    else if (group == "search_stack") {
+        limit_the_stack();
         add_cases(master, std::begin(search_stack_cases), std::end(search_stack_cases));
-    else if (group == "writers")
+    } else if (group == "writers")
         add_cases(master, std::begin(writer_cases), std::end(writer_cases));
     else if (group == "orphans")
         add_cases(master, std::begin(orphan_cases), std::end(orphan_cases));
