@@ -75,6 +75,22 @@ TEST(data_zip, of_sets_of_different_sizes_names_every_size)
     }
 }
 
+// Sizes past what 64 bits count are told as such, and compared without
+// any sample made.
+TEST(data_zip, of_sets_too_large_to_count_names_their_sizes)
+{
+    try {
+        data::zip(data::range(0ull, ULLONG_MAX), data::product(data::range(0ull, ULLONG_MAX), data::values(1, 2)));
+        ADD_FAILURE() << "no error";
+    } catch (generation_error const& error) {
+        EXPECT_EQ(error.text(),
+                  "zips data sets of different sizes: 18446744073709551615 and more than 18446744073709551615");
+    }
+    auto const zipped = data::zip(data::range(0ull, ULLONG_MAX - 1), data::range(1ull, ULLONG_MAX));
+    EXPECT_EQ(zipped.count().value, ULLONG_MAX - 1);
+    EXPECT_EQ(value_text(zipped[ULLONG_MAX - 2]), "(18446744073709551613, 18446744073709551614)");
+}
+
 TEST(data_product, makes_every_combination_with_the_last_set_varying_fastest)
 {
     EXPECT_EQ(printed(data::product(data::values(1, 2), data::values("x", "y", "z"))),
