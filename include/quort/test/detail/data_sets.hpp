@@ -5,7 +5,6 @@
 #include <quort/test/detail/auto_registrar.hpp>
 #include <quort/test/detail/data_samples.hpp>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -272,10 +271,11 @@ private:
             return sample_count{0, false};
         // An estimate, then the count of the values before last, as
         // operator[] computes them: rounding moves it by a step or two.
-        T const steps = std::ceil((last - m_first) / m_step);
+        T const steps = (last - m_first) / m_step;
         if (!(steps < static_cast<T>(largest_count)))
             return sample_count{largest_count, true};
         std::uint64_t n = static_cast<std::uint64_t>(steps);
+        n += static_cast<T>(n) < steps ? 1 : 0;
         for (int tries = 0; tries < 4 && n > 0 && !before((*this)[n - 1], last); ++tries)
             --n;
         for (int tries = 0; tries < 4 && n < largest_count && before((*this)[n], last); ++tries)
