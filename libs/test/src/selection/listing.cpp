@@ -1,6 +1,7 @@
 #include "selection/listing.hpp"
 
 #include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
@@ -97,6 +98,15 @@ void list_test_cases_as_json(std::ostream& out)
         out << ", \"disabled\": " << (tu.disabled ? "true" : "false") << '}';
     });
     out << "\n]}\n";
+    out.flush();
+}
+
+void list_skipped_cases(std::ostream& out)
+{
+    for_each_listed_case([&](unit_index const& index, std::size_t at, test_unit const& tu) {
+        if (results_collector.results(tu.id).skipped)
+            out << "Quort.Test: test case \"" << index.path(at) << "\" was skipped\n";
+    });
     out.flush();
 }
 
