@@ -2,17 +2,21 @@
 
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
+#include <quort/test/template_test_case.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/build_info.hpp"
+#include "registration/case_details.hpp"
 #include "selection/run_order.hpp"
 #include "text/json_text.hpp"
 #include "tree/unit_index.hpp"
 
 #include <cstddef>
 #include <ostream>
+#include <exception>
 #include <string>
+#include <typeinfo>
 
 namespace quort {
 namespace unit_test {
@@ -32,6 +36,19 @@ void for_each_listed_case(Write const& write)
         test_unit const& tu = *index.places()[at].unit;
         if (tu.type == case_unit)
             write(index, at, tu);
+    }
+}
+
+// The detail's text; a printer that throws is named instead, so that a
+// listing always completes.
+std::string detail_text(case_detail const& detail)
+{
+    try {
+        return detail.text();
+    } catch (std::exception const& ex) {
+        return "<printer threw " + type_name(typeid(ex)) + ": " + ex.what() + ">";
+    } catch (...) {
+        return "<printer threw an exception of unknown type>";
     }
 }
 
@@ -95,7 +112,12 @@ void list_test_cases_as_json(std::ostream& out)
         }
         out << "], \"timeout\": ";
         write_json_number_or_null(out, tu.timeout);
-        out << ", \"disabled\": " << (tu.disabled ? "true" : "false") << '}';
+        out << ", \"disabled\": " << (tu.disabled ? "true" : "false");
+        if (case_detail const* const detail = detail_of_case(tu.id)) {
+            out << ", \"" << detail->key << "\": ";
+            write_json_string(out, detail_text(*detail));
+        }
+        out << '}';
     });
     out << "\n]}\n";
     out.flush();
