@@ -47,6 +47,13 @@ std::string s_junit_file;
 color_output s_color_output;
 std::vector<std::string> s_warnings;
 std::string s_usage_problem;
+bool s_isolate;
+unsigned int s_jobs;
+bool s_ctest_skips;
+bool s_filter_from_bazel;
+// Set before main runs, by the test-main adapter's static initialisation:
+// zero-initialised, so no dynamic initialisation here can undo it.
+bool s_short_help_left_to_test_main;
 
 // A parameter's value and where it came from: its option, or the
 // environment variable when no option gave it.
@@ -55,12 +62,6 @@ struct parameter_text {
     const_string origin;
     bool from_command_line;
 };
-bool s_isolate;
-unsigned int s_jobs;
-bool s_ctest_skips;
-bool s_filter_from_bazel;
-// Set before main runs, by the test-main adapter's static initialisation.
-bool s_short_help_left_to_test_main;
 
 // The value of the first "option=value" argument after the program name,
 // which is removed from argv; otherwise the environment variable's value.
