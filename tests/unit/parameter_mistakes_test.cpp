@@ -5,10 +5,14 @@
 
 #include "../support/runtime_config_fixture.hpp"
 #include "config/parameter_notes.hpp"
+#include "config/parameter_table.hpp"
 #include "config/usage_error.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -159,5 +163,37 @@ INSTANTIATE_TEST_SUITE_P(
                       later_setting_case{{"prog"}, "TESTBRIDGE_TEST_ONLY", "db", false, true},
                       later_setting_case{{"prog", "--filter=db"}, "TESTBRIDGE_TEST_ONLY", "db", false, false},
                       later_setting_case{{"prog"}, "TESTBRIDGE_TEST_ONLY", "", false, false}));
+
+// The words a warning names for a parameter of words are the words its help
+// gives: "verbose" is not a value of --log_level (all, success, ...).
+class words_of_the_help : public runtime_config_test, public ::testing::WithParamInterface<ut_detail::parameter> {};
+
+TEST_P(words_of_the_help, are_the_words_init_takes)
+{
+    ut_detail::parameter_entry const& entry = ut_detail::entry_of(GetParam());
+    init({"prog", std::string(entry.option) + "=zzz"});
+    ASSERT_EQ(ut_detail::parameter_warnings().size(), 1u) << entry.option;
+    std::string const warning = ut_detail::parameter_warnings()[0];
+    std::string const start = "\"zzz\" is not a value of " + std::string(entry.option) + " (";
+    ASSERT_EQ(warning.compare(0, start.size(), start), 0) << warning;
+    std::string const words = warning.substr(start.size(), warning.find(')') - start.size());
+    std::string const help = std::string(" ") + entry.help + " ";
+    std::size_t count = 0;
+    for (std::size_t at = 0; at <= words.size(); ++count) {
+        std::size_t const end = std::min(words.find(", ", at), words.size());
+        std::string const word = words.substr(at, end - at);
+        std::size_t const found = help.find(word);
+        EXPECT_TRUE(found != std::string::npos && !std::isalnum(static_cast<unsigned char>(help[found - 1])) &&
+                    !std::isalnum(static_cast<unsigned char>(help[found + word.size()])))
+            << word << " is not in the help of " << entry.option;
+        at = end + 2;
+    }
+    EXPECT_GE(count, 2u) << warning;
+}
+
+INSTANTIATE_TEST_SUITE_P(parameters, words_of_the_help,
+                         ::testing::Values(ut_detail::parameter::log_level, ut_detail::parameter::log_format,
+                                           ut_detail::parameter::report_level, ut_detail::parameter::report_format,
+                                           ut_detail::parameter::output_format, ut_detail::parameter::color_output));
 
 } // namespace
