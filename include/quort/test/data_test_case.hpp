@@ -96,6 +96,8 @@ public:
         for (auto const& sample : data) {
             using sample_type = std::decay_t<decltype(sample)>;
             cases.add("_" + std::to_string(index++), data_case_body<Case, sample_type, N>(sample));
+            cases.add_detail("sample",
+                             callback0<std::string>([sample] { return test_tools::tt_detail::value_text(sample); }));
         }
     }
 

@@ -14,7 +14,17 @@ namespace {
 
 class case_list final : public generated_cases {
 public:
-    void add(std::string const& name, callback0<unused> const& body) override { cases.push_back({name, body}); }
+    void add(std::string const& name, callback0<unused> const& body) override
+    {
+        cases.push_back({name, body, nullptr, callback0<std::string>()});
+    }
+    void add_detail(char const* key, callback0<std::string> const& text) override
+    {
+        if (cases.empty())
+            return;
+        cases.back().detail_key = key;
+        cases.back().detail = text;
+    }
 
     std::vector<generated_case> cases;
 };
