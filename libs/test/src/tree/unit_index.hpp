@@ -35,21 +35,50 @@ public:
         std::vector<std::size_t> children;
     };
 
+    // The places of one unit, in the order of the walk.
+    class place_range {
+    public:
+        place_range(std::size_t const* first, std::size_t const* last) : m_first(first), m_last(last) {}
+
+        std::size_t const* begin() const { return m_first; }
+        std::size_t const* end() const { return m_last; }
+        bool empty() const { return m_first == m_last; }
+        std::size_t front() const { return *m_first; }
+
+    private:
+        std::size_t const* m_first;
+        std::size_t const* m_last;
+    };
+
     explicit unit_index(test_suite const& root);
 
     // The root is the first place; a suite's places follow it, before the
     // places of its next sibling.
     std::vector<place> const& places() const { return m_places; }
     // The places of the unit with this id; none for a unit outside the tree.
-    std::vector<std::size_t> const& places_of(unit_id id) const;
+    place_range places_of(unit_id id) const;
 
     // The names of the place and of the suites above it, below the root;
     // empty for the root.
     std::string path(std::size_t at) const;
 
 private:
+    static constexpr std::size_t no_slot = static_cast<std::size_t>(-1);
+
+    // A unit's slot: its id's offset from the lowest id of its kind in the
+    // tree, the suites' slots first; no_slot for an id outside those.
+    std::size_t slot_of(unit_id id) const;
+
     std::vector<place> m_places;
-    std::unordered_map<unit_id, std::vector<std::size_t>> m_places_of;
+    // By kind, suites first: the lowest id in the tree and how many slots
+    // from it up to the highest.
+    unit_id m_lowest_id[2] = {0, 0};
+    std::size_t m_slots[2] = {0, 0};
+    // Where each slot's places start in m_place_list, and one entry more
+    // that ends the last slot's: two flat tables rather than one per unit,
+    // for trees of a million cases.
+    std::vector<std::size_t> m_first_place;
+    std::vector<std::size_t> m_place_list;
 };
 
 // The units of an index by their paths.
