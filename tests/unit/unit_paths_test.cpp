@@ -79,6 +79,34 @@ TEST(unit_index, gives_each_unit_its_places_in_the_walk_s_order_and_none_outside
     EXPECT_TRUE(index.places_of(invalid_unit_id).empty());
 }
 
+TEST(unit_index, gives_each_suite_s_children_and_the_end_of_what_each_place_holds)
+{
+    test_case* shared = make_case("shared");
+    test_suite* deep = make_suite("deep", {make_case("c")});
+    test_suite* inner = make_suite("inner", {shared, deep, make_suite("empty", {})});
+    test_suite* root = make_suite("root", {inner, shared, make_case("last")});
+    unit_index const index(*root);
+    // 0 root, 1 inner, 2 shared, 3 deep, 4 c, 5 empty, 6 shared, 7 last
+
+    struct {
+        std::size_t at;
+        std::vector<std::size_t> children;
+        std::size_t end;
+    } const cases[] = {
+        {0, {1, 6, 7}, 8}, {1, {2, 3, 5}, 6}, {2, {}, 3}, {3, {4}, 5}, {5, {}, 6}, {7, {}, 8},
+    };
+    ASSERT_EQ(8u, index.places().size());
+    for (auto const& c : cases) {
+        std::vector<std::size_t> children;
+        for (std::size_t const child : index.children(c.at))
+            children.push_back(child);
+        EXPECT_EQ(c.children, children) << index.places()[c.at].unit->name;
+        EXPECT_EQ(c.end, index.places()[c.at].end) << index.places()[c.at].unit->name;
+    }
+    EXPECT_EQ(unit_index::no_parent, index.places()[0].parent);
+    EXPECT_EQ(3u, index.places()[4].parent);
+}
+
 TEST(unit_path_lookup, finds_a_unit_by_its_path_exactly_as_written)
 {
     test_case* odd = make_case("odd/name");

@@ -34,7 +34,7 @@ public:
             if (p.parent != unit_index::no_parent)
                 m_edges[start(at)].push_back({start(p.parent), false});
             m_edges[end(at)].push_back({start(at), false});
-            for (std::size_t const child : p.children)
+            for (std::size_t const child : index.children(at))
                 m_edges[end(at)].push_back({end(child), false});
         }
     }

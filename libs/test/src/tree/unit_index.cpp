@@ -8,6 +8,8 @@
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include <stdexcept>
+
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
@@ -22,29 +24,35 @@ public:
 
     bool test_suite_start(test_suite const& ts) override
     {
-        m_open.push_back(add(ts));
+        m_open.push_back(position(add(ts)));
         return true;
     }
 
-    void test_suite_finish(test_suite const&) override { m_open.pop_back(); }
+    void test_suite_finish(test_suite const&) override
+    {
+        m_places[m_open.back()].end = position(m_places.size());
+        m_open.pop_back();
+    }
 
 private:
+    static std::uint32_t position(std::size_t at)
+    {
+        if (at >= unit_index::no_parent)
+            throw std::length_error("the test tree has more places than its index can count");
+        return static_cast<std::uint32_t>(at);
+    }
+
     std::size_t add(test_unit const& tu)
     {
         std::size_t const at = m_places.size();
-        if (m_open.empty()) {
-            m_places.push_back({&tu, unit_index::no_parent, {}});
-            return at;
-        }
-        std::size_t const parent = m_open.back();
-        m_places.push_back({&tu, parent, {}});
-        m_places[parent].children.push_back(at);
+        std::uint32_t const parent = m_open.empty() ? unit_index::no_parent : m_open.back();
+        m_places.push_back({&tu, parent, position(at + 1)});
         return at;
     }
 
     std::vector<unit_index::place>& m_places;
     // The places of the suites entered and not yet finished.
-    std::vector<std::size_t> m_open;
+    std::vector<std::uint32_t> m_open;
 };
 
 // How many places a walk of the tree visits, counted first so that the
@@ -147,7 +155,7 @@ unit_index::unit_index(test_suite const& root)
         m_first_place[slot] += m_first_place[slot - 1];
     m_place_list.resize(m_places.size());
     for (std::size_t i = m_places.size(); i-- > 0;)
-        m_place_list[--m_first_place[slot_of(m_places[i].unit->id)]] = i;
+        m_place_list[--m_first_place[slot_of(m_places[i].unit->id)]] = static_cast<std::uint32_t>(i);
 }
 
 std::size_t unit_index::slot_of(unit_id id) const
@@ -163,7 +171,7 @@ unit_index::place_range unit_index::places_of(unit_id id) const
     std::size_t const slot = slot_of(id);
     if (slot == no_slot)
         return place_range(nullptr, nullptr);
-    std::size_t const* const list = m_place_list.data();
+    std::uint32_t const* const list = m_place_list.data();
     return place_range(list + m_first_place[slot], list + m_first_place[slot + 1]);
 }
 
