@@ -80,18 +80,13 @@ std::vector<filter_verdict> judge(unit_index const& index, test_filter const* fi
     return verdicts;
 }
 
-// The cases under a place, itself included; without recursion, since suites
-// nest as deep as the registry allows.
+// The cases under a place, itself included: the places up to its end, in
+// the order of the walk.
 void add_cases_under(unit_index const& index, std::size_t at, std::vector<unit_id>& cases)
 {
-    std::vector<std::size_t> pending{at};
-    while (!pending.empty()) {
-        unit_index::place const& p = index.places()[pending.back()];
-        pending.pop_back();
-        if (p.unit->type == case_unit)
-            cases.push_back(p.unit->id);
-        pending.insert(pending.end(), p.children.rbegin(), p.children.rend());
-    }
+    for (std::size_t i = at; i < index.places()[at].end; ++i)
+        if (index.places()[i].unit->type == case_unit)
+            cases.push_back(index.places()[i].unit->id);
 }
 
 // Adds the cases that the given ones depend on, directly or through their
