@@ -7,10 +7,12 @@
 #include <quort/test/test_observer.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "checks/context_stack.hpp"
 #include "checks/fast_path.hpp"
 #include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
 #include "monitor/signal_end.hpp"
+#include "run/case_finish.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "run/running_case.hpp"
@@ -22,6 +24,8 @@
 #include <mutex>
 #include <new>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -41,7 +45,7 @@ namespace {
 // entry of the last of them, which is all the log keeps of them. Records
 // are written at once but for unit starts, passes and the parts of an
 // entry before its end, so that what a process that dies had sent is kept.
-class event_forwarder final : public test_observer, public log_tap {
+class event_forwarder final : public test_observer, public log_tap, public case_finish_listener {
 public:
     event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes)
         : m_writer(fd),
@@ -87,6 +91,9 @@ public:
 
     void exception_caught(execution_exception const& ex) override
     {
+        // The log reports an exception with these contexts unless a
+        // checkpoint's came after them.
+        send_contexts(case_start_contexts(), 1);
         event e(event_kind::exception);
         e.number = static_cast<std::uint32_t>(ex.code());
         e.text = ex.what();
@@ -108,6 +115,21 @@ public:
             return;
         }
         emit(e, op == log_op::end_entry || op == log_op::checkpoint || op == log_op::threshold);
+    }
+
+    void contexts_taken(std::vector<std::string> const& messages) override { send_contexts(messages, 0); }
+
+    void case_finished(case_finish const& finish) override
+    {
+        event e(event_kind::case_finished);
+        e.number = finish.unit.id;
+        e.wide = finish.wall_us;
+        if (finish.skip_message) {
+            e.small = 1;
+            e.text =
+                const_string(finish.skip_message->data(), finish.skip_message->data() + finish.skip_message->size());
+        }
+        emit(e, false);
     }
 
     // What the case writes to a standard stream (1 or 2), in order with
@@ -143,6 +165,16 @@ private:
         event e{kind};
         e.number = tu.id;
         return e;
+    }
+
+    // which: the kind of contexts record.
+    void send_contexts(std::vector<std::string> const& messages, std::uint8_t which)
+    {
+        std::string const packed = packed_texts(messages);
+        event e(event_kind::contexts);
+        e.small = which;
+        e.text = const_string(packed.data(), packed.data() + packed.size());
+        emit(e, false);
     }
 
     void emit(event const& e, bool send)
@@ -320,6 +352,8 @@ void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes)
         event_forwarder forwarder(fd, tc.id, passes);
         framework::reset_observers();
         framework::register_observer(forwarder);
+        reset_case_finish_listeners();
+        add_case_finish_listener(forwarder);
         // The forwarder counts passes as the collector does.
         fast_path_observers(true);
         divert_log(forwarder);

@@ -3,7 +3,11 @@
 
 #include <quort/test/fwd_decl.hpp>
 
+#include "checks/context_stack.hpp"
+
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quort {
@@ -37,6 +41,7 @@ public:
 private:
     void start();
     void replay_event(event const& e);
+    void replay_case_finished(event const& e);
 
     test_case const& m_case;
     bool m_started = false;
@@ -44,6 +49,11 @@ private:
     bool m_done = false;
     bool m_critical = false;
     counter_type m_passes_replayed = 0;
+    // The contexts the process had, which the log of the program's process
+    // shows as its own while it replays the case.
+    replayed_contexts m_contexts;
+    // The skip the case made of itself, noted as the case finishes.
+    std::optional<std::string> m_skip;
 };
 
 } // namespace ut_detail
