@@ -123,7 +123,7 @@ public:
     {
         event e(event_kind::case_finished);
         e.number = finish.unit.id;
-        e.wide = finish.wall_us;
+        e.wide = finish.wall_us.value_or(0);
         if (finish.skip_message) {
             e.small = 1;
             e.text =

@@ -119,7 +119,8 @@ void case_replay::replay(std::string const& bytes, std::size_t& offset)
     }
 }
 
-void case_replay::end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted)
+void case_replay::end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted,
+                            const_string error_type)
 {
     if (m_finished)
         return;
@@ -134,6 +135,7 @@ void case_replay::end_early(std::string const& text, unsigned long elapsed, coun
     unit_test_log.begin_entry(file, __LINE__, ll_fatal_error)
         << const_string(text.data(), text.data() + text.size()) << log::end();
     framework::test_unit_aborted();
+    tell_case_finished(case_finish{m_case, std::nullopt, nullptr, error_type});
     notify_observers([&](test_observer& to) { to.test_unit_finish(m_case, elapsed); });
     m_finished = true;
 }
@@ -208,7 +210,7 @@ void case_replay::replay_case_finished(event const& e)
     std::optional<std::string> skip;
     if (e.small != 0)
         skip.emplace(e.text.begin(), e.text.size());
-    tell_case_finished(case_finish{tc, e.wide, skip ? &*skip : nullptr});
+    tell_case_finished(case_finish{tc, e.wide, skip ? &*skip : nullptr, const_string()});
     if (tc.id == m_case.id)
         m_skip = std::move(skip);
 }

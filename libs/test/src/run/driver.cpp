@@ -187,7 +187,7 @@ bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* en
     if (critical)
         notify_observers([](test_observer& to) { to.test_aborted(); });
 
-    tell_case_finished(case_finish{tc, monotonic_us() - wall_start, run_time_skip(tc.id)});
+    tell_case_finished(case_finish{tc, monotonic_us() - wall_start, run_time_skip(tc.id), const_string()});
     notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
     signal_safe_report_case_finished(tc);
     return critical;

@@ -239,7 +239,7 @@ bool isolated_walk::write_step(run_step& step)
         return false;
     if (!step.replay->done())
         step.replay->end_early("the test case's process ended: " + process.how_it_ended(), process.processor_time_us(),
-                               process.passes_counted());
+                               process.passes_counted(), process.junit_error_type());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_SRC_RUN_DETAIL_CASE_REPLAY_HPP
 #define QUORT_TEST_SRC_RUN_DETAIL_CASE_REPLAY_HPP
 
+#include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
 
 #include "checks/context_stack.hpp"
@@ -34,9 +35,10 @@ public:
 
     // The process ended before it was done: the passes it counted and had
     // yet to send, a fatal error entry with the text, and the case is
-    // aborted and finished, with the processor time it took, unless its
-    // finish came already.
-    void end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted);
+    // aborted and finished, with the processor time it took and the JUnit
+    // type of its end (empty for none), unless its finish came already.
+    void end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted,
+                   const_string error_type = const_string());
 
 private:
     void start();
