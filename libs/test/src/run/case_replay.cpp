@@ -8,6 +8,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "checks/library_check_file.hpp"
+#include "log/entry_value.hpp"
 #include "log/located_message.hpp"
 #include "log/log_tap.hpp"
 #include "run/case_finish.hpp"
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace quort {
 namespace unit_test {
@@ -200,8 +202,27 @@ void case_replay::replay_event(event const& e)
             (e.small == 0 ? m_contexts.in_force : m_contexts.at_case_start) = unpacked_texts(e.text);
             break;
         case event_kind::case_finished: replay_case_finished(e); break;
+        case event_kind::entry: replay_entry(e); break;
         case event_kind::done: break;
     }
+}
+
+void case_replay::replay_entry(event const& e)
+{
+    if ((e.small & entry_after_failure) != 0)
+        framework::assertion_result(false);
+    std::vector<std::string> texts = unpacked_texts(e.text);
+    auto const pieces = static_cast<std::size_t>(e.wide);
+    if (texts.size() < 1 + pieces)
+        return;
+    entry_value entry(const_string(texts[0].data(), texts[0].data() + texts[0].size()), e.number, level_of(e));
+    for (std::size_t i = 1; i <= pieces; ++i)
+        entry << const_string(texts[i].data(), texts[i].data() + texts[i].size());
+    if ((e.small & entry_composed) != 0)
+        entry.set_composed();
+    // The contexts the process took for it; none where its level shows none.
+    m_contexts.in_force.assign(texts.begin() + static_cast<std::ptrdiff_t>(1 + pieces), texts.end());
+    write_entry(entry);
 }
 
 void case_replay::replay_case_finished(event const& e)

@@ -44,6 +44,7 @@ private:
     void start();
     void replay_event(event const& e);
     void replay_case_finished(event const& e);
+    void replay_entry(event const& e);
 
     test_case const& m_case;
     bool m_started = false;
