@@ -40,6 +40,9 @@ protected:
 void add_case_finish_listener(case_finish_listener& listener);
 void reset_case_finish_listeners();
 void tell_case_finished(case_finish const& finish);
+// Whether any listener was added, read by the thread running the tests: a
+// run with none measures nothing for them.
+bool case_finish_listened();
 
 } // namespace ut_detail
 } // namespace unit_test
