@@ -2,7 +2,7 @@
 // composed, and what a test case's scope puts back.
 #include <quort/test/context.hpp>
 
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 
 #include <gtest/gtest.h>
 

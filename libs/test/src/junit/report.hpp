@@ -31,14 +31,6 @@ bool junit_report_lost();
 // its exception's code: for ends of a case that no code names.
 void set_junit_error_type(const_string type);
 
-// While a global fixture is built or destroyed, its checks are recorded as
-// those of a case of the master suite named after the fixture's type. The
-// file holds that case when the fixture failed: with an error when failure
-// ended the step, with text in its body, or with a failure when its checks
-// failed.
-void junit_fixture_started(const_string type_name);
-void junit_fixture_ended(execution_exception const* failure, std::string const& text);
-
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

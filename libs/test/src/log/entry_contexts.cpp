@@ -1,6 +1,6 @@
 #include "log/detail/log_state.hpp"
 
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 #include "log/log_tap.hpp"
 
 namespace quort {

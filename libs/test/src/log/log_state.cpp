@@ -2,12 +2,12 @@
 
 #include <quort/test/compiler_log_formatter.hpp>
 
-#include "checks/fast_path.hpp"
+#include "running/fast_path.hpp"
 #include "foundation/first_use.hpp"
 #include "log/held_log_entries.hpp"
 #include "log/log_sinks.hpp"
 #include "log/log_tap.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <algorithm>
 #include <iostream>

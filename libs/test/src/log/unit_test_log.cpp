@@ -6,14 +6,14 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
-#include "checks/context_stack.hpp"
-#include "checks/library_check_file.hpp"
+#include "running/context_stack.hpp"
+#include "running/library_check_file.hpp"
 #include "foundation/singleton_instance.hpp"
 #include "log/detail/fatal_entry.hpp"
 #include "log/detail/log_state.hpp"
 #include "log/log_tap.hpp"
 #include "monitor/crash_stack.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <mutex>
 #include <ostream>

@@ -4,10 +4,10 @@
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "checks/context_stack.hpp"
-#include "checks/fast_path.hpp"
+#include "running/context_stack.hpp"
+#include "running/fast_path.hpp"
 #include "log/entry_value.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <mutex>
 #include <utility>

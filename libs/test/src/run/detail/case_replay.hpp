@@ -4,7 +4,7 @@
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
 
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 
 #include <cstddef>
 #include <cstdint>

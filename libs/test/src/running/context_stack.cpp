@@ -1,4 +1,4 @@
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 
 namespace quort {
 namespace unit_test {
