@@ -81,6 +81,7 @@ void log_state::start_entry()
     m_entry.m_level = ll_nothing;
     m_entry.m_message_location = false;
     m_contexts_composed = false;
+    m_context_failure = nullptr;
 }
 
 void log_state::begin_entry(const_string static_file, std::uint32_t line, log_level lev)
