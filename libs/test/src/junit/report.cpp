@@ -329,7 +329,6 @@ bool junit_report_lost() { return s_junit_started && s_junit_state.get().lost();
 // Without a JUnit file the state stays idle, with no path, no run and no
 // running case: these find nothing to do.
 void name_junit_report(const_string master_suite_name) { s_junit_state.get().name(master_suite_name); }
-void set_junit_error_type(const_string type) { s_junit_state.get().set_error_type(type); }
 
 } // namespace ut_detail
 } // namespace unit_test

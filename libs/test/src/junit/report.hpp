@@ -27,10 +27,6 @@ void name_junit_report(const_string master_suite_name);
 // True when a JUnit file was asked for and could not be written.
 bool junit_report_lost();
 
-// The case now running is written with this error type rather than that of
-// its exception's code: for ends of a case that no code names.
-void set_junit_error_type(const_string type);
-
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

@@ -39,7 +39,6 @@ public:
     void start(const_string path, const_string name_so_far);
     void name(const_string master_suite_name) { m_file.rename_provisional(master_suite_name); }
     bool lost() const { return m_lost; }
-    void set_error_type(const_string type);
     // While a global fixture is built or destroyed, its checks are recorded
     // as those of a case of the master suite named after the fixture's type.
     // The file holds that case when the fixture failed: with an error when
@@ -68,6 +67,10 @@ public:
     void write_after_signal(detail::run_end const& end);
 
 private:
+    // The case now running is written with this error type rather than that
+    // of its exception's code: for ends of a case that no code names.
+    void set_error_type(const_string type);
+
     struct entered_suite {
         unit_id id;
         std::string timestamp;
