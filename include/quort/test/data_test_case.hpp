@@ -118,20 +118,20 @@ data_case_generator<Case, N, MakeData> make_data_generator(MakeData make)
 
 #define QUORT_DATA_CASE_I_(F, name, DATA, ...)                                                                         \
     namespace {                                                                                                        \
-    struct name : public F {                                                                                           \
+    struct QUORT_REG_CASE_CLASS_(name) : public F {                                                                    \
         template <QUORT_PP_ENUM_(QUORT_DATA_TYPE_PARAM_, __VA_ARGS__)>                                                 \
         void quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__));                                          \
     };                                                                                                                 \
     }                                                                                                                  \
     QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
     static auto const QUORT_PP_CAT_(quort_data_generator_, name) =                                                     \
-        ::quort::unit_test::ut_detail::make_data_generator<struct name, QUORT_PP_COUNT_(__VA_ARGS__)>(                 \
+        ::quort::unit_test::ut_detail::make_data_generator<QUORT_REG_CASE_CLASS_(name), QUORT_PP_COUNT_(__VA_ARGS__)>( \
             []() -> decltype(auto) { return (DATA); });                                                                \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_data_registrar_, name)(   \
         #name, "data test case", QUORT_PP_CAT_(quort_data_generator_, name), __FILE__, __LINE__);                      \
     QUORT_STATIC_OBJECTS_END_                                                                                          \
     template <QUORT_PP_ENUM_(QUORT_DATA_TYPE_PARAM_, __VA_ARGS__)>                                                     \
-    void name::quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__))
+    void QUORT_REG_CASE_CLASS_(name)::quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__))
 
 // QUORT_DATA_TEST_CASE(name, data, var...) { body using the variables }
 #define QUORT_DATA_TEST_CASE(...) QUORT_DATA_CASE_I_(quort_auto_test_case_fixture, __VA_ARGS__)

@@ -87,19 +87,20 @@ private:
 #define QUORT_TPL_CASE_I_(F, name, TYPE_NAME, NAMES, ...)                                                              \
     namespace {                                                                                                        \
     template <typename TYPE_NAME>                                                                                      \
-    struct name : public decltype(::quort::unit_test::ut_detail::plain_fixture<F>(0)),                                 \
-                  public decltype(::quort::unit_test::ut_detail::template_fixture<F, TYPE_NAME>(0)) {                  \
+    struct QUORT_REG_CASE_CLASS_(name)                                                                                 \
+        : public decltype(::quort::unit_test::ut_detail::plain_fixture<F>(0)),                                         \
+          public decltype(::quort::unit_test::ut_detail::template_fixture<F, TYPE_NAME>(0)) {                          \
         void quort_test_body();                                                                                        \
     };                                                                                                                 \
     }                                                                                                                  \
     QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
-    static ::quort::unit_test::ut_detail::typed_case_generator<name, __VA_ARGS__> const QUORT_PP_CAT_(                 \
-        quort_typed_generator_, name)(NAMES);                                                                          \
+    static ::quort::unit_test::ut_detail::typed_case_generator<QUORT_REG_CASE_CLASS_(name), __VA_ARGS__> const         \
+        QUORT_PP_CAT_(quort_typed_generator_, name)(NAMES);                                                            \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_typed_registrar_, name)(  \
         #name, "template test case", QUORT_PP_CAT_(quort_typed_generator_, name), __FILE__, __LINE__);                 \
     QUORT_STATIC_OBJECTS_END_                                                                                          \
     template <typename TYPE_NAME>                                                                                      \
-    void name<TYPE_NAME>::quort_test_body()
+    void QUORT_REG_CASE_CLASS_(name)<TYPE_NAME>::quort_test_body()
 
 #define QUORT_TPL_TYPES_(...) ::quort::unit_test::type_list<QUORT_PP_ENUM_(QUORT_PP_UNPAREN_, __VA_ARGS__)>
 
