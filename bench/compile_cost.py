@@ -6,6 +6,7 @@ object file; the libraries' compiles are interleaved, round after round, so
 that a change of the machine's load falls on all of them alike, and each
 figure is the median over the rounds. A peer whose header is missing is
 left out. Usage: compile_cost.py [--rounds N] [--smoke] [--only NAME...]
+[--include DIR], DIR another tree's include/ to compare with.
 """
 
 import argparse
@@ -100,6 +101,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--smoke", action="store_true", help="one round, to see that every file compiles")
     parser.add_argument("--only", nargs="*", default=None)
+    parser.add_argument("--include", default=os.path.join(ROOT, "include"), help="the headers of ours to compile with")
     args = parser.parse_args()
     rounds = 1 if args.smoke else args.rounds
     compiler = os.environ.get("CXX", "g++")
@@ -115,7 +117,7 @@ def main():
                 source = os.path.join(work, f"{name}_{lib}.cpp")
                 with open(source, "w") as out:
                     out.write(generate(lib))
-                commands[lib] = [compiler, "-std=c++17", *flags, "-I" + os.path.join(ROOT, "include"), "-c", source,
+                commands[lib] = [compiler, "-std=c++17", *flags, "-I" + args.include, "-c", source,
                                  "-o", os.path.join(work, f"{name}_{lib}.o")]
             times = {lib: [] for lib in libs}
             for _ in range(rounds):
