@@ -13,6 +13,7 @@
 #include "text/color_output.hpp"
 #include "log/held_log_entries.hpp"
 #include "junit/report.hpp"
+#include "run/fail_fast.hpp"
 #include "tree/registry.hpp"
 #include "config/setup_error.hpp"
 #include "config/option_warnings.hpp"
@@ -46,6 +47,8 @@ void init(int argc, char* argv[])
         register_observer(progress_monitor);
     if (!runtime_config::junit_file().is_empty())
         ut_detail::start_junit_report(runtime_config::junit_file(), ut_detail::default_master_suite_name(argc, argv));
+    if (runtime_config::fail_fast())
+        ut_detail::watch_for_failed_cases();
 
     if (runtime_config::detect_memory_leak() > 0)
         detect_memory_leak(runtime_config::detect_memory_leak());
