@@ -3,6 +3,7 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/test_observer.hpp>
+#include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 namespace quort {
@@ -38,7 +39,7 @@ private:
     bool m_failed = false;
 };
 
-// Null until watch_for_failed_cases: without --fail_fast every case may start.
+// Null until watch_for_failed_cases.
 failed_case_watch* s_watch = nullptr;
 
 } // namespace
@@ -50,7 +51,7 @@ void watch_for_failed_cases()
     framework::register_observer(watch);
 }
 
-bool cases_may_start() { return !s_watch || !s_watch->failed(); }
+bool cases_may_start() { return !runtime_config::fail_fast() || !s_watch || !s_watch->failed(); }
 
 } // namespace ut_detail
 } // namespace unit_test
