@@ -9,34 +9,44 @@
 #include <fstream>
 #include <thread>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace {
 
 // Volatile, so that the compiler cannot see how the checks come out.
 int volatile s_one = 1;
 
-// Written in the working directory by the failing case as it starts.
-char const* const s_failing_started = "failing_case_started";
+// Written in the working directory by the failing case, with the id of its
+// process.
+char const* const s_failing_process = "failing_case_process";
 
 // Removed when the program starts, before any case's process is forked.
 struct marker_removal {
-    marker_removal() { std::remove(s_failing_started); }
+    marker_removal() { std::remove(s_failing_process); }
 } const s_marker_removal;
 
-// Until the failing case has started and well after, when its process has
-// ended and been written; never much longer than ten seconds, so that a run
-// that goes wrong does not hang.
+// Until the failing case's process has ended and the program's process has
+// collected it, which it does as it learns of the failure; never much longer
+// than ten seconds, so that a run that goes wrong does not hang.
 void outlast_the_failing_case()
 {
-    for (int i = 0; i < 1000 && !std::ifstream(s_failing_started); ++i)
+    long pid = 0;
+    for (int i = 0; i < 500 && pid == 0; ++i) {
+        std::ifstream(s_failing_process) >> pid;
+        if (pid == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < 500 && pid != 0 && kill(static_cast<pid_t>(pid), 0) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 } // namespace
 
 QUORT_AUTO_TEST_CASE(fails)
 {
-    std::ofstream(s_failing_started) << "started\n";
+    std::ofstream(s_failing_process) << getpid() << '\n';
     QUORT_CHECK_EQUAL(s_one, 2);
 }
 
