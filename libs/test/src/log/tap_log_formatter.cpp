@@ -112,7 +112,7 @@ void tap_log_formatter::log_finish(std::ostream& out)
         return;
     // A run stopped before its last case still ends as a valid stream.
     if (m_run->written < m_run->plan)
-        out << "Bail out! Test is aborted after " << m_run->written << " of " << m_run->plan << " test cases\n";
+        out << "Bail out! The run stopped after " << m_run->written << " of " << m_run->plan << " test cases\n";
     out.flush();
 }
 
