@@ -8,15 +8,14 @@
 #include <quort/test/xml_log_formatter.hpp>
 
 #include "foundation/byte_sink.hpp"
+#include "log/tap_case_line.hpp"
 #include "monitor/crash_stack.hpp"
 #include "run/check_context.hpp"
 #include "text/xml_text.hpp"
 
 #include <atomic>
 #include <iostream>
-#include <string>
 #include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -41,8 +40,6 @@ own_sink_form s_form;
 // 's' for a suite.
 std::vector<char> s_open_units;
 std::atomic<bool> s_exception_logged{false};
-// The TAP log's line for the running case; empty outside a case.
-std::string s_tap_case;
 
 int descriptor_of(std::ostream const* stream)
 {
@@ -100,8 +97,9 @@ void write_entry(byte_sink& out, const_string text, const_string stack)
 // missing test lines as the run's failure.
 void end_tap_stream(byte_sink& out, const_string text)
 {
-    if (!s_tap_case.empty()) {
-        out.put(s_tap_case);
+    const_string const running = kept_tap_case_line();
+    if (!running.is_empty()) {
+        out.put(running);
         out.put('\n');
     }
     out.put("Bail out! ");
@@ -122,7 +120,6 @@ void fatal_entry_log_opened(log_state const& state)
     s_form.fd = known ? descriptor_of(own.stream) : -1;
     s_form.xml = xml;
     s_form.tap = tap;
-    s_tap_case.clear();
     s_form.takes_fatal_errors = own.takes(ll_fatal_error);
     s_open_units.clear();
     s_open_units.reserve(64);
@@ -144,14 +141,11 @@ void fatal_entry_unit_opened(test_unit const& tu, bool written)
 
 void fatal_entry_unit_closed(bool written)
 {
-    s_tap_case.clear();
     if (written && !s_open_units.empty())
         s_open_units.pop_back();
 }
 
 void fatal_entry_exception_logged() { s_exception_logged.store(true); }
-
-void fatal_entry_tap_case(std::string line) { s_tap_case = std::move(line); }
 
 void write_fatal_entry_after_signal(const_string text)
 {

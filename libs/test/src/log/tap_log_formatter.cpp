@@ -5,7 +5,7 @@
 #include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "log/detail/fatal_entry.hpp"
+#include "log/tap_case_line.hpp"
 #include "run/run_time_skip.hpp"
 #include "run/skip_reason.hpp"
 #include "tree/stored_order.hpp"
@@ -103,6 +103,7 @@ void tap_log_formatter::log_start(std::ostream& out, counter_type test_cases_amo
     m_run->paths.index();
     m_run->plan = test_cases_amount;
     m_run->written = 0;
+    ut_detail::drop_tap_case_line();
     out << "TAP version 13\n1.." << test_cases_amount << '\n';
 }
 
@@ -129,13 +130,14 @@ void tap_log_formatter::test_unit_start(std::ostream&, test_unit const& tu)
     std::ostringstream line;
     line << "not ok " << m_run->written + 1 << " - ";
     write_description(line, m_run->paths.path(tu.id));
-    ut_detail::fatal_entry_tap_case(line.str());
+    ut_detail::keep_tap_case_line(line.str());
 }
 
 void tap_log_formatter::test_unit_finish(std::ostream& out, test_unit const& tu, unsigned long)
 {
     if (tu.type != case_unit)
         return;
+    ut_detail::drop_tap_case_line();
     test_results const& r = results_collector.results(tu.id);
     if (r.passed() || !r.skipped) {
         m_run->write_test_line(out, r.passed(), tu, nullptr);

@@ -5,8 +5,6 @@
 
 #include <quort/test/fwd_decl.hpp>
 
-#include <string>
-
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
@@ -20,9 +18,6 @@ void fatal_entry_log_opened(log_state const& state);
 void fatal_entry_unit_opened(test_unit const& tu, bool written);
 void fatal_entry_unit_closed(bool written);
 void fatal_entry_exception_logged();
-// The test line a TAP log writes for the case now starting if a signal ends
-// the run in it: "not ok", its number and its name.
-void fatal_entry_tap_case(std::string line);
 
 } // namespace ut_detail
 } // namespace unit_test
