@@ -103,6 +103,16 @@ TEST_F(TapLog, UnitEventsOfSuitesWriteNothingAndEntriesAreComments)
     EXPECT_EQ(expected, lines);
 }
 
+TEST_F(TapLog, ARunInsideACaseAddsNoTestLines)
+{
+    test_case* inner = passing_case("inner");
+    test_case* outer = new test_case("outer", callback0<ut_detail::unused>([inner] {
+                                         framework::assertion_result(true);
+                                         framework::run(inner);
+                                     }));
+    EXPECT_EQ("TAP version 13\n1..1\nok 1 - outer\n", run_at(*outer, ll_error));
+}
+
 TEST_F(TapLog, EntriesAndExceptionsAreCommentsLineByLine)
 {
     unit_test_log.set_format(of_tap);

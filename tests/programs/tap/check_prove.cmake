@@ -29,6 +29,6 @@ function(prove_run filter verdict)
 endfunction()
 
 prove_run("passes,skips/by_precondition,#3 suite/issue #36" PASS "All tests successful." "Tests=3")
-prove_run("*" FAIL "Failed 3/13 subtests" "(less 8 skipped subtests: 2 okay)" "Failed tests:  2, 4-5")
+prove_run("*" FAIL "Failed 3/14 subtests" "(less 9 skipped subtests: 2 okay)" "Failed tests:  2, 4, 6")
 prove_run("passes,crashes_elsewhere" FAIL
   "Bailout called.  Further testing stopped:  signal: SIGSEGV in a thread other than the test case's")

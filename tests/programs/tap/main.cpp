@@ -1,11 +1,13 @@
 // A run for the TAP log: cases that pass, fail and throw; cases skipped at
 // run time, by a precondition, by being disabled and by a dependency; a suite
-// skipped whole; names with '#'; entries at each level; a case whose signal
-// stops the run and one that ends the program from another thread, which run
-// only when the filter names them. The master suite is "TAP stream".
+// skipped whole; names with '#'; entries at each level; a case that calls
+// exit, one whose signal stops the run and one that ends the program from
+// another thread, which run only when the filter names them. The master
+// suite is "TAP stream".
 #include <quort/test/unit_test.hpp>
 
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -35,6 +37,8 @@ QUORT_AUTO_TEST_CASE(fails)
     QUORT_CHECK(s_two + 1 == 3);
     QUORT_CHECK(s_two + 1 == 2);
 }
+
+QUORT_AUTO_TEST_CASE(exits, ut::disabled()) { std::exit(3); }
 
 QUORT_AUTO_TEST_CASE(throws) { throw std::runtime_error("out of range"); }
 

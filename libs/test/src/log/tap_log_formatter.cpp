@@ -48,8 +48,12 @@ struct tap_log_formatter::run_state {
     ut_detail::unit_paths paths;
     counter_type plan = 0;
     counter_type written = 0;
-    // Runs started from inside a test case blend into the outermost one.
+    // Runs started from inside a test case blend into the outermost one:
+    // neither their plan nor their cases get lines, as the outermost plan
+    // counts none of them.
     unsigned runs = 0;
+    // The cases started and not finished: more than one inside a case.
+    unsigned open_cases = 0;
 
     void write_comments(std::ostream& out)
     {
@@ -103,6 +107,7 @@ void tap_log_formatter::log_start(std::ostream& out, counter_type test_cases_amo
     m_run->paths.index();
     m_run->plan = test_cases_amount;
     m_run->written = 0;
+    m_run->open_cases = 0;
     ut_detail::drop_tap_case_line();
     out << "TAP version 13\n1.." << test_cases_amount << '\n';
 }
@@ -125,7 +130,7 @@ void tap_log_formatter::log_build_info(std::ostream& out)
 
 void tap_log_formatter::test_unit_start(std::ostream&, test_unit const& tu)
 {
-    if (tu.type != case_unit)
+    if (tu.type != case_unit || ++m_run->open_cases > 1)
         return;
     std::ostringstream line;
     line << "not ok " << m_run->written + 1 << " - ";
@@ -135,7 +140,7 @@ void tap_log_formatter::test_unit_start(std::ostream&, test_unit const& tu)
 
 void tap_log_formatter::test_unit_finish(std::ostream& out, test_unit const& tu, unsigned long)
 {
-    if (tu.type != case_unit)
+    if (tu.type != case_unit || m_run->open_cases == 0 || --m_run->open_cases != 0)
         return;
     ut_detail::drop_tap_case_line();
     test_results const& r = results_collector.results(tu.id);
@@ -151,6 +156,8 @@ void tap_log_formatter::test_unit_finish(std::ostream& out, test_unit const& tu,
 
 void tap_log_formatter::test_unit_skipped(std::ostream& out, test_unit const& tu)
 {
+    if (m_run->open_cases != 0)
+        return;
     std::string const why = ut_detail::skip_reason(tu, m_run->paths);
     if (tu.type == case_unit) {
         m_run->write_test_line(out, true, tu, &why);
