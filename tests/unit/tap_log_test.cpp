@@ -8,6 +8,8 @@
 #include <quort/test/unit_test_log.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "log/log_sinks.hpp"
+
 #include "../support/current_case.hpp"
 #include "../support/unit_test_log_fixture.hpp"
 
@@ -111,6 +113,23 @@ TEST_F(TapLog, ARunInsideACaseAddsNoTestLines)
                                          framework::run(inner);
                                      }));
     EXPECT_EQ("TAP version 13\n1..1\nok 1 - outer\n", run_at(*outer, ll_error));
+}
+
+TEST_F(TapLog, AnAddedSinkGetsItsTestLinesAtAnyThreshold)
+{
+    output::tap_log_formatter tap;
+    std::ostringstream tap_out;
+    ut_detail::add_log_sink(tap, tap_out, ll_nothing);
+    test_case* tc = passing_case("t");
+    unit_test_log.set_threshold_level(ll_nothing);
+    framework::reset_observers();
+    framework::register_observer(results_collector);
+    framework::register_observer(unit_test_log);
+    framework::run(tc);
+    ut_detail::remove_log_sink(tap);
+    EXPECT_EQ("TAP version 13\n1..1\nok 1 - t\n", tap_out.str());
+    // The log's own human-readable sink still lets no unit event through.
+    EXPECT_EQ("Running 1 test case...\n", m_out.str());
 }
 
 TEST_F(TapLog, EntriesAndExceptionsAreCommentsLineByLine)
