@@ -10,7 +10,7 @@
 #include "foundation/byte_sink.hpp"
 #include "log/tap_case_line.hpp"
 #include "monitor/crash_stack.hpp"
-#include "run/check_context.hpp"
+#include "running/check_context.hpp"
 #include "text/xml_text.hpp"
 
 #include <atomic>

@@ -6,8 +6,8 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "log/tap_case_line.hpp"
-#include "run/run_time_skip.hpp"
-#include "run/skip_reason.hpp"
+#include "running/skip_record.hpp"
+#include "selection/skip_reason.hpp"
 #include "tree/stored_order.hpp"
 #include "tree/unit_paths.hpp"
 

@@ -1,6 +1,6 @@
-#include "run/skip_reason.hpp"
+#include "selection/skip_reason.hpp"
 
-#include "registration/preconditions.hpp"
+#include "running/skip_record.hpp"
 #include "selection/selection.hpp"
 #include "tree/unit_paths.hpp"
 

@@ -1,4 +1,4 @@
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 
 namespace quort {
 namespace unit_test {
@@ -12,6 +12,7 @@ namespace {
 // innermost scope when its body started.
 __thread context_frame const* s_case_context = nullptr;
 __thread context_frame const* s_case_start = nullptr;
+__thread replayed_contexts const* s_replayed = nullptr;
 
 std::string composed(context_frame const& frame)
 {
@@ -22,7 +23,7 @@ std::string composed(context_frame const& frame)
 
 // The case's own context, then the scopes from `innermost` out, outermost
 // first.
-std::vector<std::string> contexts_from(context_frame const* innermost)
+std::vector<std::string> contexts_from(context_frame const* innermost, std::exception_ptr* failure)
 {
     std::vector<context_frame const*> frames;
     for (context_frame const* frame = innermost; frame; frame = frame->outer())
@@ -33,10 +34,16 @@ std::vector<std::string> contexts_from(context_frame const* innermost)
     if (frames.empty() && !s_case_context)
         return messages;
     messages.reserve(frames.size() + 1);
-    if (s_case_context)
-        messages.push_back(composed(*s_case_context));
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-        messages.push_back(composed(**it));
+    try {
+        if (s_case_context)
+            messages.push_back(composed(*s_case_context));
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            messages.push_back(composed(**it));
+    } catch (...) {
+        if (!failure)
+            throw;
+        *failure = std::current_exception();
+    }
     return messages;
 }
 
@@ -44,9 +51,17 @@ std::vector<std::string> contexts_from(context_frame const* innermost)
 
 void set_case_context(context_frame const* frame) { s_case_context = frame; }
 
-std::vector<std::string> active_contexts() { return contexts_from(innermost_context); }
+std::vector<std::string> active_contexts(std::exception_ptr* failure)
+{
+    return s_replayed ? s_replayed->in_force : contexts_from(innermost_context, failure);
+}
 
-std::vector<std::string> case_start_contexts() { return contexts_from(s_case_start); }
+std::vector<std::string> case_start_contexts(std::exception_ptr* failure)
+{
+    return s_replayed ? s_replayed->at_case_start : contexts_from(s_case_start, failure);
+}
+
+void replay_contexts(replayed_contexts const* contexts) { s_replayed = contexts; }
 
 case_context_scope::case_context_scope()
     : m_start(innermost_context),
