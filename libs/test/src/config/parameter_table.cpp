@@ -57,6 +57,15 @@ parameter_entry const entries[] = {
      "yes writes to standard output, once the run is over, a line for each test case that ended skipped, "
      "Quort.Test: test case \"PATH\" was skipped, for CTest's SKIP_REGULAR_EXPRESSION",
      "no"},
+    {p::fail_fast, "--fail_fast", "QUORT_TEST_FAIL_FAST", "yes",
+     "yes starts no test case once one has failed (one that skipped itself or met its expected failures has "
+     "not), and counts the rest skipped; under --jobs the cases already running finish",
+     "no"},
+    {p::repeat, "--repeat", "QUORT_TEST_REPEAT", "N",
+     "runs the test cases N times, each time a whole run with its global fixtures and its log, and stops after "
+     "the first that fails; the report, the JUnit file and the exit code are the last one's; under --random "
+     "each time shuffles with a seed of its own, which it logs",
+     "once"},
     {p::help, "--help", nullptr, nullptr, "prints this text and runs nothing; -h and -? do the same", nullptr},
     {p::version, "--version", nullptr, nullptr, "prints the library's version and runs nothing", nullptr},
     {p::bazel_filter, nullptr, "TESTBRIDGE_TEST_ONLY", "PATTERNS",

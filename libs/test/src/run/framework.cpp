@@ -17,6 +17,7 @@
 #include "monitor/signal_end.hpp"
 #include "report/signal_safe_report.hpp"
 #include "junit/report.hpp"
+#include "run/fail_fast.hpp"
 #include "tree/registry.hpp"
 #include "config/setup_error.hpp"
 #include "config/option_warnings.hpp"
@@ -67,6 +68,8 @@ void init(int argc, char* argv[])
     }
     if (!runtime_config::junit_file().is_empty())
         ut_detail::start_junit_report(runtime_config::junit_file(), ut_detail::default_master_suite_name(argc, argv));
+    if (runtime_config::fail_fast())
+        ut_detail::watch_for_failed_cases();
 
     if (runtime_config::detect_memory_leak() > 0)
         detect_memory_leak(runtime_config::detect_memory_leak());
