@@ -3,11 +3,13 @@
 #include <quort/test/compiler_log_formatter.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/test_tree_visitor.hpp>
+#include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "log/tap_case_line.hpp"
 #include "running/skip_record.hpp"
 #include "selection/skip_reason.hpp"
+#include "tree/registry.hpp"
 #include "tree/stored_order.hpp"
 #include "tree/unit_paths.hpp"
 
@@ -48,6 +50,9 @@ struct tap_log_formatter::run_state {
     ut_detail::unit_paths paths;
     counter_type plan = 0;
     counter_type written = 0;
+    // The stream is open: the times of a repeated run after the first go on
+    // in it, under the one plan that counts every time.
+    bool opened = false;
     // Runs started from inside a test case blend into the outermost one:
     // neither their plan nor their cases get lines, as the outermost plan
     // counts none of them.
@@ -105,19 +110,27 @@ void tap_log_formatter::log_start(std::ostream& out, counter_type test_cases_amo
         return;
     // Before the run seeds its random order: the walk must not change it.
     m_run->paths.index();
-    m_run->plan = test_cases_amount;
-    m_run->written = 0;
     m_run->open_cases = 0;
     ut_detail::drop_tap_case_line();
-    out << "TAP version 13\n1.." << test_cases_amount << '\n';
+    unsigned int const times = runtime_config::repeat();
+    if (times > 1 && m_run->opened)
+        return;
+    m_run->opened = true;
+    m_run->plan = test_cases_amount * times;
+    m_run->written = 0;
+    out << "TAP version 13\n1.." << m_run->plan << '\n';
 }
 
 void tap_log_formatter::log_finish(std::ostream& out)
 {
     if (m_run->runs == 0 || --m_run->runs != 0)
         return;
-    // A run stopped before its last case still ends as a valid stream.
-    if (m_run->written < m_run->plan)
+    // A run stopped before its last case still ends as a valid stream. A
+    // repeated run goes on after a time that passed, until the last.
+    unit_id const master = ut_detail::master_suite_id();
+    bool const passed = master == invalid_unit_id || results_collector.results(master).passed();
+    bool const goes_on = runtime_config::repeat() > 1 && passed;
+    if (m_run->written < m_run->plan && !goes_on)
         out << "Bail out! The run stopped after " << m_run->written << " of " << m_run->plan << " test cases\n";
     out.flush();
 }
