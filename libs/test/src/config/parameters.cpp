@@ -251,7 +251,9 @@ void init(int* argc, char** argv)
                                                                   {"nothing", ll_nothing}};
     static word_value<unit_test::report_level> const report_levels[] = {
         {"confirm", rl_confirm}, {"short", rl_short}, {"detailed", rl_detailed}, {"no", rl_no}};
-    static word_value<output_format> const formats[] = {{"HRF", of_clf}, {"CLF", of_clf}, {"XML", of_xml}};
+    static word_value<output_format> const report_formats[] = {{"HRF", of_clf}, {"CLF", of_clf}, {"XML", of_xml}};
+    static word_value<output_format> const log_formats[] = {
+        {"HRF", of_clf}, {"CLF", of_clf}, {"XML", of_xml}, {"TAP", of_tap}};
     static word_value<unit_test::color_output> const colors[] = {{"yes", co_yes}, {"no", co_no}, {"auto", co_auto}};
 
     s_warnings.clear();
@@ -278,14 +280,15 @@ void init(int* argc, char** argv)
 
     s_log_level = read_word(read(parameter::log_level), log_levels, true, ll_invalid, "error");
     s_report_level = read_word(read(parameter::report_level), report_levels, true, rl_invalid, "confirm");
-    s_report_format = read_word(read(parameter::report_format), formats, true, of_clf, "HRF");
-    s_log_format = read_word(read(parameter::log_format), formats, true, of_clf, "HRF");
+    s_report_format = read_word(read(parameter::report_format), report_formats, true, of_clf, "HRF");
+    s_log_format = read_word(read(parameter::log_format), log_formats, true, of_clf, "HRF");
 
-    // Overrides both formats, even with a word that is no format.
+    // Overrides both formats, even with a word that is no format. The report
+    // has no TAP form: a TAP log goes with the plain report.
     parameter_text const both_formats = read(parameter::output_format);
     if (!both_formats.value.is_empty()) {
-        s_report_format = read_word(both_formats, formats, true, of_clf, "HRF");
-        s_log_format = s_report_format;
+        s_log_format = read_word(both_formats, log_formats, true, of_clf, "HRF");
+        s_report_format = s_log_format == of_tap ? of_clf : s_log_format;
     }
 
     const_string const memory_leaks = read(parameter::detect_memory_leak).value;
