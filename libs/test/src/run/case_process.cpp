@@ -3,6 +3,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/clock.hpp"
+#include "foundation/signal_name.hpp"
 #include "log/diverted_log.hpp"
 
 #include <cerrno>
@@ -37,47 +38,13 @@ int exit_fd_of(pid_t pid)
 #endif
 }
 
-char const* signal_name(int sig)
-{
-    switch (sig) {
-        case SIGHUP: return "SIGHUP";
-        case SIGINT: return "SIGINT";
-        case SIGQUIT: return "SIGQUIT";
-        case SIGILL: return "SIGILL";
-        case SIGTRAP: return "SIGTRAP";
-        case SIGABRT: return "SIGABRT";
-        case SIGBUS: return "SIGBUS";
-        case SIGFPE: return "SIGFPE";
-        case SIGKILL: return "SIGKILL";
-        case SIGUSR1: return "SIGUSR1";
-        case SIGSEGV: return "SIGSEGV";
-        case SIGUSR2: return "SIGUSR2";
-        case SIGPIPE: return "SIGPIPE";
-        case SIGALRM: return "SIGALRM";
-        case SIGTERM: return "SIGTERM";
-        case SIGCHLD: return "SIGCHLD";
-        case SIGCONT: return "SIGCONT";
-        case SIGSTOP: return "SIGSTOP";
-        case SIGTSTP: return "SIGTSTP";
-        case SIGTTIN: return "SIGTTIN";
-        case SIGTTOU: return "SIGTTOU";
-        case SIGURG: return "SIGURG";
-        case SIGXCPU: return "SIGXCPU";
-        case SIGXFSZ: return "SIGXFSZ";
-        case SIGVTALRM: return "SIGVTALRM";
-        case SIGPROF: return "SIGPROF";
-        case SIGSYS: return "SIGSYS";
-        default: return nullptr;
-    }
-}
-
 // The processors the program's process had before it kept to one.
 cpu_set_t s_processors;
 bool s_kept_to_one = false;
 
 } // namespace
 
-forking_processor::forking_processor()
+current_processor_pin::current_processor_pin()
 {
     int const current = sched_getcpu();
     if (current < 0 || sched_getaffinity(0, sizeof(s_processors), &s_processors) != 0)
@@ -88,7 +55,7 @@ forking_processor::forking_processor()
     s_kept_to_one = sched_setaffinity(0, sizeof(one), &one) == 0;
 }
 
-forking_processor::~forking_processor()
+current_processor_pin::~current_processor_pin()
 {
     if (s_kept_to_one)
         sched_setaffinity(0, sizeof(s_processors), &s_processors);

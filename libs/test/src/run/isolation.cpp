@@ -257,7 +257,7 @@ void run_isolated(unit_id id)
     check_fork_is_safe();
     // One case at a time, the process waits for each; with more, the cases
     // it forks would start on its processor.
-    std::optional<forking_processor> keep_to_one;
+    std::optional<current_processor_pin> keep_to_one;
     if (runtime_config::jobs() == 1)
         keep_to_one.emplace();
     isolated_walk walk(runtime_config::jobs());

@@ -20,12 +20,12 @@ namespace ut_detail {
 // and the processes forked to run test cases take the processors it had
 // before. A fork makes every processor the process ran on drop what it
 // knows of its memory, which costs more the more of them there are.
-class forking_processor {
+class current_processor_pin {
 public:
-    forking_processor();
-    ~forking_processor();
-    forking_processor(forking_processor const&) = delete;
-    forking_processor& operator=(forking_processor const&) = delete;
+    current_processor_pin();
+    ~current_processor_pin();
+    current_processor_pin(current_processor_pin const&) = delete;
+    current_processor_pin& operator=(current_processor_pin const&) = delete;
 };
 
 // The process forked to run one test case, as the program's process sees
