@@ -11,6 +11,7 @@
 #include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
 #include "monitor/signal_end.hpp"
+#include "run/detail/case_exit_watch.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "run/running_case.hpp"
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <new>
@@ -43,8 +45,8 @@ namespace {
 // entry before its end, so that what a process that dies had sent is kept.
 class event_forwarder final : public test_observer, public log_tap {
 public:
-    event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes)
-        : m_writer(fd),
+    event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes, std::atomic<bool>& channel_closed)
+        : m_writer(fd, &channel_closed),
           m_case_id(case_id),
           m_passes(passes)
     {}
@@ -264,23 +266,42 @@ private:
     stream_sink& m_sink;
 };
 
-// The counts of the case's process. A process forked from it, such as a
-// death check's, counts in a copy of its own: the one the program's
-// process reads is the case's alone. This runs in that process right after
-// the fork, which may come from a process with other threads, and does only
-// what is safe there.
-shared_pass_counts* s_shared_passes = nullptr;
+// The memory the case's process shares with the program's. A process
+// forked from it, such as a death check's, counts in a copy of its own and
+// notes nothing: what the program's process reads is the case's alone.
+// This runs in that process right after the fork, which may come from a
+// process with other threads, and does only what is safe there.
+case_shared_memory* s_shared = nullptr;
 
 void keep_counts_to_this_process()
 {
-    void* const at = s_shared_passes;
-    counter_type const on_running_thread = s_shared_passes->on_running_thread;
-    counter_type const elsewhere = s_shared_passes->elsewhere.load(std::memory_order_relaxed);
-    if (mmap(at, sizeof(shared_pass_counts), PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) ==
+    void* const at = s_shared;
+    counter_type const on_running_thread = s_shared->passes.on_running_thread;
+    counter_type const elsewhere = s_shared->passes.elsewhere.load(std::memory_order_relaxed);
+    if (mmap(at, sizeof(case_shared_memory), PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) ==
         MAP_FAILED)
         return;
-    new (at) shared_pass_counts{on_running_thread, {elsewhere}};
+    new (at) case_shared_memory{{on_running_thread, {elsewhere}}, {{false}, {0}, 0, {}, {}}};
 }
+
+// What the program's process is to log for the case, once. Signal-safe:
+// called from the end of a run that a signal brings, and from exit.
+void note_end(const_string text, execution_exception::error_code code, char const* kind)
+{
+    case_end_note& note = s_shared->end;
+    if (note.text_length.load() != 0 || text.is_empty())
+        return;
+    std::size_t const length = text.size() < case_end_note::text_room ? text.size() : case_end_note::text_room;
+    std::memcpy(note.text, text.begin(), length);
+    note.code = static_cast<int>(code);
+    std::size_t const kind_length = std::strlen(kind) < sizeof(note.kind) ? std::strlen(kind) : sizeof(note.kind) - 1;
+    std::memcpy(note.kind, kind, kind_length);
+    note.text_length.store(static_cast<unsigned>(length));
+}
+
+void note_signal_end(detail::run_end const& end) { note_end(end.message, end.code, ""); }
+
+void note_exit(std::string const& what) { note_end(what, execution_exception::ec_system_fatal_error, "exit"); }
 
 #if defined(__GLIBC__)
 // The C library's stdout and stderr in the case's process, unbuffered so
@@ -304,20 +325,21 @@ FILE* file_for(stream_sink& sink)
 
 } // namespace
 
-void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes)
+void run_case_in_child(test_case const& tc, int fd, case_shared_memory& shared)
 {
     // The program's process runs one thread, so this one is a whole copy of
     // it, free to do anything the program does. Its observers and its log
     // send what they would do to the program's process, and nothing else
     // writes for the run: the JUnit file is the program's process's.
     detail::forget_fatal_signal_hook();
-    detail::leave_run_ends_to_parent();
+    s_shared = &shared;
+    detail::leave_run_ends_to_parent(&note_signal_end);
+    note_exits_for_parent(&note_exit);
     test_tools::tt_detail::quick_pass.file = nullptr;
-    s_shared_passes = &passes;
     pthread_atfork(nullptr, nullptr, &keep_counts_to_this_process);
     int code = exit_success;
     {
-        event_forwarder forwarder(fd, tc.id, passes);
+        event_forwarder forwarder(fd, tc.id, shared.passes, shared.end.channel_closed);
         framework::reset_observers();
         framework::register_observer(forwarder);
         // The forwarder counts passes as the collector does.

@@ -6,16 +6,25 @@
 #include "foundation/signal_name.hpp"
 #include "log/diverted_log.hpp"
 
+#include <quort/test/exit_codes.hpp>
+
+#include "run/detail/walk_signals.hpp"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +44,34 @@ int exit_fd_of(pid_t pid)
 #else
     (void)pid;
     return -1;
+#endif
+}
+
+// What the program's process keeps open for the case processes running:
+// their pipes and the descriptors of their ends.
+std::vector<int> s_open_descriptors;
+
+void close_kept(int& fd)
+{
+    if (fd < 0)
+        return;
+    s_open_descriptors.erase(std::remove(s_open_descriptors.begin(), s_open_descriptors.end(), fd),
+                             s_open_descriptors.end());
+    ::close(fd);
+    fd = -1;
+}
+
+// In the case's process right after the fork: it ends when the program's
+// process does, even by SIGKILL. A parent that ended before the request
+// was made is no longer the parent. Signal-safe.
+void end_with_parent(pid_t parent)
+{
+#if defined(__linux__)
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(exit_execution_failure);
+#else
+    static_cast<void>(parent);
 #endif
 }
 
@@ -73,12 +110,12 @@ case_process::case_process(test_case const& tc) : m_time_limit(tc.timeout)
     std::fflush(nullptr);
 
     void* const shared =
-        mmap(nullptr, sizeof(shared_pass_counts), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        mmap(nullptr, sizeof(case_shared_memory), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
         m_failure = std::string("mmap: ") + std::strerror(errno);
         return;
     }
-    m_passes = new (shared) shared_pass_counts{0, {0}};
+    m_shared = new (shared) case_shared_memory{{0, {0}}, {{false}, {0}, 0, {}, {}}};
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -100,6 +137,7 @@ case_process::case_process(test_case const& tc) : m_time_limit(tc.timeout)
                 ::close(fd);
         return;
     }
+    pid_t const parent = getpid();
     pid_t const pid = fork();
     if (pid < 0) {
         m_failure = std::string("fork: ") + std::strerror(errno);
@@ -108,16 +146,25 @@ case_process::case_process(test_case const& tc) : m_time_limit(tc.timeout)
         return;
     }
     if (pid == 0) {
+        end_with_parent(parent);
         ::close(fds[0]);
+        // No case's process holds what the program's process keeps of
+        // the others.
+        for (int const fd : s_open_descriptors)
+            ::close(fd);
+        walk_signals::restore_in_child();
         if (s_kept_to_one)
             sched_setaffinity(0, sizeof(s_processors), &s_processors);
-        run_case_in_child(tc, fds[1], *m_passes);
+        run_case_in_child(tc, fds[1], *m_shared);
     }
     ::close(fds[1]);
     m_pid = pid;
     m_pipe = fds[0];
     fcntl(m_pipe, F_SETFL, O_NONBLOCK);
+    s_open_descriptors.push_back(m_pipe);
     m_exit_fd = exit_fd_of(pid);
+    if (m_exit_fd >= 0)
+        s_open_descriptors.push_back(m_exit_fd);
     if (m_time_limit != 0)
         m_deadline_us = monotonic_us() + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
 }
@@ -129,9 +176,10 @@ case_process::~case_process()
         reap(true);
     }
     close_pipe();
-    if (m_passes) {
-        m_passes->~shared_pass_counts();
-        munmap(m_passes, sizeof(shared_pass_counts));
+    close_exit_fd();
+    if (m_shared) {
+        m_shared->~case_shared_memory();
+        munmap(m_shared, sizeof(case_shared_memory));
     }
 }
 
@@ -153,6 +201,31 @@ void case_process::kill_for_time_limit()
     kill(m_pid, SIGKILL);
     m_killed = true;
     m_deadline_us = 0;
+}
+
+void case_process::restart_stop_grace(std::uint64_t now_us)
+{
+    if (m_stopped_since_us != 0)
+        m_stopped_since_us = now_us;
+}
+
+void case_process::kill_for_stop()
+{
+    if (m_ended)
+        return;
+    kill(m_pid, SIGKILL);
+    m_killed_for_stop = true;
+    m_deadline_us = 0;
+    m_stopped_since_us = 0;
+}
+
+void case_process::end_now()
+{
+    if (!started() || m_ended)
+        return;
+    kill(m_pid, SIGKILL);
+    while (!m_ended)
+        reap(true);
 }
 
 void case_process::forget_read()
@@ -179,21 +252,31 @@ void case_process::read_pipe()
     }
 }
 
-void case_process::close_pipe()
-{
-    if (m_pipe >= 0)
-        ::close(m_pipe);
-    m_pipe = -1;
-}
+void case_process::close_pipe() { close_kept(m_pipe); }
+
+void case_process::close_exit_fd() { close_kept(m_exit_fd); }
 
 bool case_process::reap(bool block)
 {
+    int status = 0;
+    struct rusage usage {};
     pid_t got;
     do
-        got = wait4(m_pid, &m_status, block ? 0 : WNOHANG, &m_usage);
+        got = wait4(m_pid, &status, (block ? 0 : WNOHANG) | WUNTRACED | WCONTINUED, &usage);
     while (got < 0 && errno == EINTR);
     if (got != m_pid)
         return false;
+    if (WIFSTOPPED(status)) {
+        m_stop_signal = WSTOPSIG(status);
+        m_stopped_since_us = monotonic_us();
+        return false;
+    }
+    if (WIFCONTINUED(status)) {
+        m_stopped_since_us = 0;
+        return false;
+    }
+    m_status = status;
+    m_usage = usage;
     m_ended = true;
     // All it wrote is in the pipe by now; a process it forked in turn may
     // hold the pipe open, and is not waited for.
@@ -201,28 +284,52 @@ bool case_process::reap(bool block)
         read_pipe();
         close_pipe();
     }
-    if (m_exit_fd >= 0)
-        ::close(m_exit_fd);
-    m_exit_fd = -1;
+    close_exit_fd();
     return true;
 }
 
-std::string case_process::how_it_ended() const
+early_end case_process::ending() const
 {
-    if (m_killed && WIFSIGNALED(m_status) && WTERMSIG(m_status) == SIGKILL)
-        return "killed after its time limit of " + std::to_string(m_time_limit) + " s";
-    if (WIFEXITED(m_status))
-        return "exit code " + std::to_string(WEXITSTATUS(m_status));
+    early_end end;
+    case_end_note const& note = m_shared->end;
+    if (m_killed_for_stop) {
+        char const* const name = signal_name(m_stop_signal);
+        end.text = std::string("the test case's process was stopped by ") +
+                   (name ? std::string(name) : std::to_string(m_stop_signal));
+        return end;
+    }
+    if (m_killed && WIFSIGNALED(m_status) && WTERMSIG(m_status) == SIGKILL) {
+        end.text =
+            "the test case's process ended: killed after its time limit of " + std::to_string(m_time_limit) + " s";
+        return end;
+    }
+    if (unsigned const length = note.text_length.load()) {
+        end.text.assign(note.text, length);
+        end.caught = true;
+        end.code = static_cast<execution_exception::error_code>(note.code);
+        end.junit_type = note.kind;
+        return end;
+    }
+    if (note.channel_closed.load()) {
+        end.text = "the test case's process closed the library's channel";
+        return end;
+    }
+    if (WIFEXITED(m_status)) {
+        end.text = "the test case's process ended: exit code " + std::to_string(WEXITSTATUS(m_status));
+        return end;
+    }
     int const sig = WTERMSIG(m_status);
     char const* const name = signal_name(sig);
-    return name ? std::string("signal ") + name : "signal " + std::to_string(sig);
+    end.text = std::string("the test case's process ended: signal ") + (name ? std::string(name) : std::to_string(sig));
+    return end;
 }
 
 counter_type case_process::passes_counted() const
 {
-    if (!m_passes)
+    if (!m_shared)
         return 0;
-    return static_cast<counter_type>(m_passes->on_running_thread + m_passes->elsewhere.load(std::memory_order_relaxed));
+    shared_pass_counts const& passes = m_shared->passes;
+    return static_cast<counter_type>(passes.on_running_thread + passes.elsewhere.load(std::memory_order_relaxed));
 }
 
 unsigned long case_process::processor_time_us() const

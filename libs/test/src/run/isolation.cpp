@@ -12,6 +12,8 @@
 #include "run/detail/case_replay.hpp"
 #include "run/detail/observer_list.hpp"
 #include "run/detail/test_case_run.hpp"
+#include "run/detail/walk_signals.hpp"
+#include "report/signal_safe_report.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,7 +63,7 @@ struct run_step {
 // jobs cases run, or once the units it depends on are settled; the steps
 // are written in order, each once those before it are, the first test case
 // in the order as its process sends its events, the others once it comes
-// to them.
+// to them. However a case's process ends, the run goes on with the next.
 class isolated_walk final : public test_tree_visitor {
 public:
     explicit isolated_walk(unsigned int jobs) : m_jobs(std::max(jobs, 1u)) {}
@@ -98,10 +100,6 @@ public:
 private:
     void add_step(run_step::step_kind kind, test_unit const& tu)
     {
-        // The walk takes its suites' finishes as an abort leaves it; they
-        // were written already.
-        if (m_aborted)
-            return;
         m_steps.push_back(run_step{kind, &tu, nullptr, nullptr});
         write_out();
     }
@@ -135,6 +133,10 @@ private:
     }
 
     void wait();
+    // The poll's time-out for the processes running, in milliseconds; -1
+    // for none.
+    int poll_timeout(std::uint64_t now) const;
+    [[noreturn]] void stop_run(int sig);
     void write_out();
     // The steps that can be written now.
     bool write_step(run_step& step);
@@ -145,11 +147,32 @@ private:
     std::vector<case_process*> m_live;
     std::vector<pollfd> m_poll;
     std::unordered_set<unit_id> m_settled;
-    // The suites whose start is written and whose finish is not, innermost
-    // last.
-    std::vector<test_unit const*> m_open_suites;
-    bool m_aborted = false;
 };
+
+// How long a case's process may be seen stopped before it is taken as
+// stopped by itself rather than together with the program, whose own
+// SIGCONT may reach the program's process first.
+constexpr std::uint64_t stop_grace_us = 200000;
+
+int isolated_walk::poll_timeout(std::uint64_t now) const
+{
+    int timeout = walk_signals::wake_fd() < 0 ? 100 : -1;
+    auto const until = [&](std::uint64_t deadline) {
+        auto const left = static_cast<int>(deadline > now ? (deadline - now + 999) / 1000 : 0);
+        timeout = timeout < 0 ? left : std::min(timeout, left);
+    };
+    for (case_process const* process : m_live) {
+        // A process that forked one holding its pipe may end unseen
+        // without a descriptor for its end: it is asked now and then.
+        if (process->exit_fd() < 0)
+            until(now + 100000);
+        if (std::uint64_t const deadline = process->deadline_us())
+            until(deadline);
+        if (std::uint64_t const since = process->stopped_since_us())
+            until(since + stop_grace_us);
+    }
+    return timeout;
+}
 
 void isolated_walk::wait()
 {
@@ -158,52 +181,58 @@ void isolated_walk::wait()
         return;
     }
     m_poll.clear();
-    std::uint64_t now = monotonic_us();
-    int timeout = -1;
     for (case_process const* process : m_live) {
         m_poll.push_back({process->pipe_fd(), POLLIN, 0});
         m_poll.push_back({process->exit_fd(), POLLIN, 0});
-        // A process that forked one holding its pipe may end unseen
-        // without a descriptor for its end: it is asked now and then.
-        int limit = process->exit_fd() < 0 ? 100 : -1;
-        if (std::uint64_t const deadline = process->deadline_us()) {
-            auto const left = static_cast<int>(deadline > now ? (deadline - now + 999) / 1000 : 0);
-            limit = limit < 0 ? left : std::min(limit, left);
-        }
-        if (limit >= 0)
-            timeout = timeout < 0 ? limit : std::min(timeout, limit);
     }
-    int const ready = poll(m_poll.data(), m_poll.size(), timeout);
-    now = monotonic_us();
+    m_poll.push_back({walk_signals::wake_fd(), POLLIN, 0});
+    int const ready = poll(m_poll.data(), m_poll.size(), poll_timeout(monotonic_us()));
+    bool const continued = walk_signals::take_wake_ups();
+    if (int const sig = walk_signals::stop_requested())
+        stop_run(sig);
+    // A signal that broke into the poll leaves no revents: everyone is asked.
+    bool const signalled = ready <= 0 || m_poll.back().revents != 0;
+    std::uint64_t const now = monotonic_us();
     for (std::size_t i = 0; i < m_live.size(); ++i) {
         case_process& process = *m_live[i];
-        if (ready == 0 || m_poll[2 * i].revents != 0 || m_poll[2 * i + 1].revents != 0)
+        if (signalled || m_poll[2 * i].revents != 0 || m_poll[2 * i + 1].revents != 0)
             process.poll_process();
-        if (!process.ended() && process.deadline_us() != 0 && now >= process.deadline_us())
+        if (continued)
+            process.restart_stop_grace(now);
+        if (process.ended())
+            continue;
+        if (process.deadline_us() != 0 && now >= process.deadline_us())
             process.kill_for_time_limit();
+        else if (process.stopped_since_us() != 0 && now >= process.stopped_since_us() + stop_grace_us)
+            process.kill_for_stop();
     }
     m_live.erase(std::remove_if(m_live.begin(), m_live.end(), [](case_process const* p) { return p->ended(); }),
                  m_live.end());
     write_out();
 }
 
+// As in a run in one process, the case being written is stopped and the
+// run ends; those after it, started already, are not written.
+void isolated_walk::stop_run(int sig)
+{
+    write_out();
+    for (run_step& step : m_steps)
+        if (step.process)
+            step.process->end_now();
+    if (m_steps.empty() || m_steps.front().kind != run_step::test_case_run)
+        walk_signals::take_stop();
+    run_step& step = m_steps.front();
+    if (!step.replay)
+        step.replay.reset(new case_replay(static_cast<test_case const&>(*step.unit)));
+    step.replay->replay(step.process->sent(), step.process->read_offset());
+    step.replay->end_by_stop(sig);
+}
+
 void isolated_walk::write_out()
 {
     while (!m_steps.empty() && write_step(m_steps.front())) {
-        bool const critical = m_steps.front().replay && m_steps.front().replay->critical();
         m_settled.insert(m_steps.front().unit->id);
         m_steps.pop_front();
-        if (critical) {
-            // The run stops here, as it does in this process: nothing after
-            // the case runs or is written, but the finishes of the suites
-            // around it, innermost first.
-            m_aborted = true;
-            m_live.clear();
-            m_steps.clear();
-            for (; !m_open_suites.empty(); m_open_suites.pop_back())
-                notify_observers([&](test_observer& to) { to.test_unit_finish(*m_open_suites.back(), 0); });
-            throw test_aborted();
-        }
     }
 }
 
@@ -211,11 +240,9 @@ bool isolated_walk::write_step(run_step& step)
 {
     switch (step.kind) {
         case run_step::suite_start:
-            m_open_suites.push_back(step.unit);
             notify_observers([&](test_observer& to) { to.test_unit_start(*step.unit); });
             return true;
         case run_step::suite_finish:
-            m_open_suites.pop_back();
             notify_observers([&](test_observer& to) { to.test_unit_finish(*step.unit, 0); });
             return true;
         case run_step::skipped:
@@ -225,10 +252,15 @@ bool isolated_walk::write_step(run_step& step)
     }
     test_case const& tc = static_cast<test_case const&>(*step.unit);
     case_process& process = *step.process;
-    if (!step.replay)
+    if (!step.replay) {
         step.replay.reset(new case_replay(tc));
+        signal_safe_report_case_started(tc);
+    }
     if (!process.started()) {
-        step.replay->end_early("the test case's process could not be started: " + process.failure(), 0, 0);
+        early_end end;
+        end.text = "the test case's process could not be started: " + process.failure();
+        step.replay->end_early(end, 0, 0);
+        signal_safe_report_case_finished(tc);
         return true;
     }
     step.replay->replay(process.sent(), process.read_offset());
@@ -236,8 +268,8 @@ bool isolated_walk::write_step(run_step& step)
     if (!process.ended())
         return false;
     if (!step.replay->done())
-        step.replay->end_early("the test case's process ended: " + process.how_it_ended(), process.processor_time_us(),
-                               process.passes_counted());
+        step.replay->end_early(process.ending(), process.processor_time_us(), process.passes_counted());
+    signal_safe_report_case_finished(tc);
     return true;
 }
 
@@ -260,9 +292,13 @@ void run_isolated(unit_id id)
     std::optional<current_processor_pin> keep_to_one;
     if (runtime_config::jobs() == 1)
         keep_to_one.emplace();
+    walk_signals const signals;
     isolated_walk walk(runtime_config::jobs());
     traverse_test_tree(id, walk);
     walk.finish();
+    // A stop that came while no case was left to wait for.
+    if (walk_signals::stop_requested() != 0)
+        walk_signals::take_stop();
 }
 
 } // namespace ut_detail

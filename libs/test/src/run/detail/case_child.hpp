@@ -17,10 +17,31 @@ struct shared_pass_counts {
     std::atomic<counter_type> elsewhere;
 };
 
+// How a case's process ended before it was done, as it tells the program's
+// process through memory they share: what a run in one process would have
+// logged for the case, and whether the case closed or took over the
+// descriptor of its channel. Written in a signal handler or an exit
+// handler, with the text before its length.
+struct case_end_note {
+    static constexpr unsigned text_room = 256;
+
+    std::atomic<bool> channel_closed;
+    std::atomic<unsigned> text_length;
+    int code;
+    char kind[16];
+    char text[text_room];
+};
+
+// What a case's process shares with the program's.
+struct case_shared_memory {
+    shared_pass_counts passes;
+    case_end_note end;
+};
+
 // In the process forked to run the test case: runs it as the run in the
 // program's process would, with every event of its observers and of its
 // log sent down fd instead, and ends the process.
-[[noreturn]] void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes);
+[[noreturn]] void run_case_in_child(test_case const& tc, int fd, case_shared_memory& shared);
 
 } // namespace ut_detail
 } // namespace unit_test

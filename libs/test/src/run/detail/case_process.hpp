@@ -4,6 +4,7 @@
 #include <quort/test/fwd_decl.hpp>
 
 #include "run/detail/case_child.hpp"
+#include "run/detail/case_replay.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,10 +52,22 @@ public:
     // and once it is killed.
     std::uint64_t deadline_us() const { return m_deadline_us; }
 
-    // Takes what the pipe holds, and finds out whether the process ended.
+    // Takes what the pipe holds, and finds out whether the process ended,
+    // stopped or went on after a stop.
     void poll_process();
     // Kills the process, which outlived its time limit.
     void kill_for_time_limit();
+    // Monotonic microseconds since which the process is seen stopped; 0
+    // while it is not.
+    std::uint64_t stopped_since_us() const { return m_stopped_since_us; }
+    // The program's process was stopped and went on: a stop seen before
+    // may have been the program's own, which the case's process shares
+    // until it is continued with it.
+    void restart_stop_grace(std::uint64_t now_us);
+    // Kills the process, which stopped by itself.
+    void kill_for_stop();
+    // Kills the process, for the run is stopped, and waits for its end.
+    void end_now();
 
     bool ended() const { return m_ended; }
     // Everything it sent, and how far the program's process has read it.
@@ -63,9 +76,10 @@ public:
     // Drops what was read.
     void forget_read();
 
-    // Once it ended: "exit code N", "signal SIGNAME" or "killed after its
-    // time limit of N s"; and the processor time it took, in microseconds.
-    std::string how_it_ended() const;
+    // Once it ended before it was done with its case: what the log is to
+    // say of it.
+    early_end ending() const;
+    // The processor time it took, in microseconds.
     unsigned long processor_time_us() const;
     // The passed assertions it counted, sent or not.
     counter_type passes_counted() const;
@@ -73,16 +87,20 @@ public:
 private:
     void read_pipe();
     void close_pipe();
+    void close_exit_fd();
     bool reap(bool block);
 
     unsigned int m_time_limit;
-    shared_pass_counts* m_passes = nullptr;
+    case_shared_memory* m_shared = nullptr;
     pid_t m_pid = -1;
     int m_pipe = -1;
     int m_exit_fd = -1;
     std::uint64_t m_deadline_us = 0;
     bool m_ended = false;
     bool m_killed = false;
+    int m_stop_signal = 0;
+    bool m_killed_for_stop = false;
+    std::uint64_t m_stopped_since_us = 0;
     int m_status = 0;
     struct rusage m_usage {};
     std::string m_sent;
