@@ -12,6 +12,7 @@ namespace {
 // innermost scope when its body started.
 __thread context_frame const* s_case_context = nullptr;
 __thread context_frame const* s_case_start = nullptr;
+__thread replayed_contexts const* s_replayed = nullptr;
 
 std::string composed(context_frame const& frame)
 {
@@ -44,9 +45,17 @@ std::vector<std::string> contexts_from(context_frame const* innermost)
 
 void set_case_context(context_frame const* frame) { s_case_context = frame; }
 
-std::vector<std::string> active_contexts() { return contexts_from(innermost_context); }
+std::vector<std::string> active_contexts()
+{
+    return s_replayed ? s_replayed->in_force : contexts_from(innermost_context);
+}
 
-std::vector<std::string> case_start_contexts() { return contexts_from(s_case_start); }
+std::vector<std::string> case_start_contexts()
+{
+    return s_replayed ? s_replayed->at_case_start : contexts_from(s_case_start);
+}
+
+void replay_contexts(replayed_contexts const* contexts) { s_replayed = contexts; }
 
 case_context_scope::case_context_scope()
     : m_start(innermost_context),

@@ -20,6 +20,15 @@ std::vector<std::string> active_contexts();
 // after a fatal signal, left behind without being closed.
 std::vector<std::string> case_start_contexts();
 
+// The contexts of a test case that ran in a process of its own, as that
+// process sent them: while set on the calling thread, the two functions
+// above answer with these instead.
+struct replayed_contexts {
+    std::vector<std::string> in_force;
+    std::vector<std::string> at_case_start;
+};
+void replay_contexts(replayed_contexts const* contexts);
+
 // Around the run of one test case on the calling thread: the case's own
 // context holds until the scope ends, and body_ended() forgets the scopes a
 // fatal signal's long jump left open.

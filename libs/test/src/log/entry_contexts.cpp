@@ -1,6 +1,7 @@
 #include "log/detail/log_state.hpp"
 
 #include "checks/context_stack.hpp"
+#include "log/log_tap.hpp"
 
 namespace quort {
 namespace unit_test {
@@ -21,8 +22,10 @@ void log_state::compose_contexts()
     // again for the same entry.
     m_contexts_composed = true;
     m_contexts.clear();
-    if (shows_contexts(m_entry.m_level))
-        m_contexts = active_contexts();
+    if (!shows_contexts(m_entry.m_level))
+        return;
+    m_contexts = active_contexts();
+    tell_log_tap_contexts(m_contexts);
 }
 
 void log_state::write_contexts(log_sink& sink)

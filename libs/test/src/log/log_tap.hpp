@@ -5,6 +5,8 @@
 #include <quort/test/levels_and_formats.hpp>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace quort {
 namespace unit_test {
@@ -20,7 +22,9 @@ enum class log_op : std::uint8_t {
     level,
     value,
     checkpoint,
-    threshold
+    threshold,
+    // The entry begun shows its place, as a located message does.
+    show_location
 };
 
 // Takes over what the log writes, in a process that runs a test case for
@@ -31,6 +35,9 @@ public:
     // message; number: the line of begin_entry and line; level: the level
     // of begin_entry, level and threshold.
     virtual void log_operation(log_op op, const_string text, std::uint32_t number, log_level level) = 0;
+    // The contexts the log took for the entry or the checkpoint whose
+    // operation comes next.
+    virtual void contexts_taken(std::vector<std::string> const& messages) = 0;
 
 protected:
     ~log_tap() = default;
@@ -45,6 +52,12 @@ inline void tell_log_tap(log_op op, const_string text = const_string(), std::uin
 {
     if (log_tap* const tap = s_log_diverted_to)
         tap->log_operation(op, text, number, level);
+}
+
+inline void tell_log_tap_contexts(std::vector<std::string> const& messages)
+{
+    if (log_tap* const tap = s_log_diverted_to)
+        tap->contexts_taken(messages);
 }
 
 } // namespace ut_detail

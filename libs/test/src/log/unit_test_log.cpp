@@ -231,6 +231,7 @@ unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
     checkpoint.m_line = state.entry().m_line;
     checkpoint.m_contexts = ut_detail::active_contexts();
     state.checkpoint_contexts_current() = true;
+    ut_detail::tell_log_tap_contexts(checkpoint.m_contexts);
     ut_detail::tell_log_tap(ut_detail::log_op::checkpoint, cp.m_message);
     return *this;
 }

@@ -7,11 +7,13 @@
 #include <quort/test/test_observer.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "checks/context_stack.hpp"
 #include "checks/fast_path.hpp"
 #include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
 #include "monitor/signal_end.hpp"
-#include "run/detail/case_exit_watch.hpp"
+#include "run/case_finish.hpp"
+#include "run/detail/case_memory.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "run/running_case.hpp"
@@ -19,14 +21,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <mutex>
-#include <new>
 #include <streambuf>
+#include <string>
+#include <vector>
 
-#include <pthread.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace quort {
@@ -43,7 +43,7 @@ namespace {
 // entry of the last of them, which is all the log keeps of them. Records
 // are written at once but for unit starts, passes and the parts of an
 // entry before its end, so that what a process that dies had sent is kept.
-class event_forwarder final : public test_observer, public log_tap {
+class event_forwarder final : public test_observer, public log_tap, public case_finish_listener {
 public:
     event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes, std::atomic<bool>& channel_closed)
         : m_writer(fd, &channel_closed),
@@ -89,6 +89,9 @@ public:
 
     void exception_caught(execution_exception const& ex) override
     {
+        // The log reports an exception with these contexts unless a
+        // checkpoint's came after them.
+        send_contexts(case_start_contexts(), 1);
         event e(event_kind::exception);
         e.number = static_cast<std::uint32_t>(ex.code());
         e.text = ex.what();
@@ -110,6 +113,21 @@ public:
             return;
         }
         emit(e, op == log_op::end_entry || op == log_op::checkpoint || op == log_op::threshold);
+    }
+
+    void contexts_taken(std::vector<std::string> const& messages) override { send_contexts(messages, 0); }
+
+    void case_finished(case_finish const& finish) override
+    {
+        event e(event_kind::case_finished);
+        e.number = finish.unit.id;
+        e.wide = finish.wall_us;
+        if (finish.skip_message) {
+            e.small = 1;
+            e.text =
+                const_string(finish.skip_message->data(), finish.skip_message->data() + finish.skip_message->size());
+        }
+        emit(e, false);
     }
 
     // What the case writes to a standard stream (1 or 2), in order with
@@ -145,6 +163,16 @@ private:
         event e{kind};
         e.number = tu.id;
         return e;
+    }
+
+    // which: the kind of contexts record.
+    void send_contexts(std::vector<std::string> const& messages, std::uint8_t which)
+    {
+        std::string const packed = packed_texts(messages);
+        event e(event_kind::contexts);
+        e.small = which;
+        e.text = const_string(packed.data(), packed.data() + packed.size());
+        emit(e, false);
     }
 
     void emit(event const& e, bool send)
@@ -266,43 +294,6 @@ private:
     stream_sink& m_sink;
 };
 
-// The memory the case's process shares with the program's. A process
-// forked from it, such as a death check's, counts in a copy of its own and
-// notes nothing: what the program's process reads is the case's alone.
-// This runs in that process right after the fork, which may come from a
-// process with other threads, and does only what is safe there.
-case_shared_memory* s_shared = nullptr;
-
-void keep_counts_to_this_process()
-{
-    void* const at = s_shared;
-    counter_type const on_running_thread = s_shared->passes.on_running_thread;
-    counter_type const elsewhere = s_shared->passes.elsewhere.load(std::memory_order_relaxed);
-    if (mmap(at, sizeof(case_shared_memory), PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) ==
-        MAP_FAILED)
-        return;
-    new (at) case_shared_memory{{on_running_thread, {elsewhere}}, {{false}, {0}, 0, {}, {}}};
-}
-
-// What the program's process is to log for the case, once. Signal-safe:
-// called from the end of a run that a signal brings, and from exit.
-void note_end(const_string text, execution_exception::error_code code, char const* kind)
-{
-    case_end_note& note = s_shared->end;
-    if (note.text_length.load() != 0 || text.is_empty())
-        return;
-    std::size_t const length = text.size() < case_end_note::text_room ? text.size() : case_end_note::text_room;
-    std::memcpy(note.text, text.begin(), length);
-    note.code = static_cast<int>(code);
-    std::size_t const kind_length = std::strlen(kind) < sizeof(note.kind) ? std::strlen(kind) : sizeof(note.kind) - 1;
-    std::memcpy(note.kind, kind, kind_length);
-    note.text_length.store(static_cast<unsigned>(length));
-}
-
-void note_signal_end(detail::run_end const& end) { note_end(end.message, end.code, ""); }
-
-void note_exit(std::string const& what) { note_end(what, execution_exception::ec_system_fatal_error, "exit"); }
-
 #if defined(__GLIBC__)
 // The C library's stdout and stderr in the case's process, unbuffered so
 // that what they write keeps its place among the records.
@@ -332,16 +323,15 @@ void run_case_in_child(test_case const& tc, int fd, case_shared_memory& shared)
     // send what they would do to the program's process, and nothing else
     // writes for the run: the JUnit file is the program's process's.
     detail::forget_fatal_signal_hook();
-    s_shared = &shared;
-    detail::leave_run_ends_to_parent(&note_signal_end);
-    note_exits_for_parent(&note_exit);
+    share_with_program(shared);
     test_tools::tt_detail::quick_pass.file = nullptr;
-    pthread_atfork(nullptr, nullptr, &keep_counts_to_this_process);
     int code = exit_success;
     {
         event_forwarder forwarder(fd, tc.id, shared.passes, shared.end.channel_closed);
         framework::reset_observers();
         framework::register_observer(forwarder);
+        reset_case_finish_listeners();
+        add_case_finish_listener(forwarder);
         // The forwarder counts passes as the collector does.
         fast_path_observers(true);
         divert_log(forwarder);

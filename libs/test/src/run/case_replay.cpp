@@ -9,12 +9,15 @@
 
 #include "checks/library_check_file.hpp"
 #include "junit/report.hpp"
+#include "log/located_message.hpp"
 #include "log/log_tap.hpp"
 #include "monitor/signal_end.hpp"
 #include "report/signal_safe_report.hpp"
+#include "run/case_finish.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/observer_list.hpp"
 #include "run/detail/test_case_run.hpp"
+#include "run/run_time_skip.hpp"
 #include "run/running_case.hpp"
 
 #include <cstdint>
@@ -74,8 +77,18 @@ void replay_log_operation(event const& e)
         case log_op::value: unit_test_log << e.text; break;
         case log_op::checkpoint: unit_test_log << log::checkpoint(e.text); break;
         case log_op::threshold: unit_test_log.set_threshold_level(level_of(e)); break;
+        case log_op::show_location: show_entry_location(); break;
     }
 }
+
+// The replayed contexts hold on this thread while the scope lasts.
+class contexts_scope {
+public:
+    explicit contexts_scope(replayed_contexts const& contexts) { replay_contexts(&contexts); }
+    ~contexts_scope() { replay_contexts(nullptr); }
+    contexts_scope(contexts_scope const&) = delete;
+    contexts_scope& operator=(contexts_scope const&) = delete;
+};
 
 } // namespace
 
@@ -84,6 +97,7 @@ void case_replay::replay(std::string const& bytes, std::size_t& offset)
     // The case is the current one for what the observers and the log do
     // with its events, as while it runs; its start comes before.
     std::optional<current_case_scope> current;
+    contexts_scope const contexts(m_contexts);
     event e;
     while (!m_done && read_event(bytes, offset, e)) {
         if (e.kind == event_kind::done) {
@@ -114,6 +128,7 @@ void case_replay::end_early(early_end const& end, unsigned long elapsed, counter
     if (!m_started)
         start();
     current_case_scope const current(m_case);
+    contexts_scope const contexts(m_contexts);
     event unsent(event_kind::passes);
     unsent.wide = static_cast<counter_type>(passes_counted - m_passes_replayed);
     replay_passes(unsent);
@@ -161,6 +176,8 @@ void case_replay::replay_event(event const& e)
         }
         case event_kind::unit_finish: {
             test_unit const& tu = framework::get(e.number, any_unit);
+            if (tu.id == m_case.id && m_skip)
+                note_run_time_skip(tu.id, *m_skip);
             auto const elapsed = static_cast<unsigned long>(e.wide);
             notify_observers([&](test_observer& to) { to.test_unit_finish(tu, elapsed); });
             break;
@@ -194,8 +211,23 @@ void case_replay::replay_event(event const& e)
         case event_kind::output:
             (e.small == 2 ? std::cerr : std::cout).write(e.text.begin(), static_cast<std::streamsize>(e.text.size()));
             break;
+        case event_kind::contexts:
+            (e.small == 0 ? m_contexts.in_force : m_contexts.at_case_start) = unpacked_texts(e.text);
+            break;
+        case event_kind::case_finished: replay_case_finished(e); break;
         case event_kind::done: break;
     }
+}
+
+void case_replay::replay_case_finished(event const& e)
+{
+    test_case const& tc = framework::get<test_case>(e.number);
+    std::optional<std::string> skip;
+    if (e.small != 0)
+        skip.emplace(e.text.begin(), e.text.size());
+    tell_case_finished(case_finish{tc, e.wide, skip ? &*skip : nullptr});
+    if (tc.id == m_case.id)
+        m_skip = std::move(skip);
 }
 
 } // namespace ut_detail

@@ -7,6 +7,8 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
+#include "foundation/clock.hpp"
+#include "run/case_finish.hpp"
 #include "run/check_context.hpp"
 #include "registration/global_fixtures.hpp"
 #include "registration/preconditions.hpp"
@@ -166,8 +168,10 @@ bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* en
     notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
     signal_safe_report_case_started(tc);
 
-    // The testing time is processor time, not the time on the clock.
+    // The testing time is processor time, not the time on the clock, which
+    // the listeners have too.
     std::clock_t const start = std::clock();
+    std::uint64_t const wall_start = monotonic_us();
     current_case_scope const current(tc);
     // A process forked to run the case alone ends as it asks: its parent
     // reports how.
@@ -184,6 +188,7 @@ bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* en
     if (critical && entered)
         notify_observers([](test_observer& to) { to.test_aborted(); });
 
+    tell_case_finished(case_finish{tc, monotonic_us() - wall_start, run_time_skip(tc.id)});
     notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
     signal_safe_report_case_finished(tc);
     return critical;

@@ -231,7 +231,9 @@ void isolated_walk::stop_run(int sig)
 void isolated_walk::write_out()
 {
     while (!m_steps.empty() && write_step(m_steps.front())) {
-        m_settled.insert(m_steps.front().unit->id);
+        // A suite is settled once its finish is written, as its cases are.
+        if (m_steps.front().kind != run_step::suite_start)
+            m_settled.insert(m_steps.front().unit->id);
         m_steps.pop_front();
     }
 }

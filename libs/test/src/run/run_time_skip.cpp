@@ -10,6 +10,7 @@
 #include "run/running_case.hpp"
 
 #include <optional>
+#include <utility>
 
 namespace quort {
 namespace unit_test {
@@ -47,7 +48,7 @@ void skip_test_case(std::string const& message, char const* file, std::uint32_t 
         return report_misplaced_skip("QUORT_SKIP on a thread other than the test case's: ", message, file, line);
 
     log_located_message(file, line, "test case skipped: ", message);
-    s_skip = skip_record{tc->id, message};
+    note_run_time_skip(tc->id, message);
     throw execution_skipped();
 }
 
@@ -55,6 +56,8 @@ std::string const* run_time_skip(unit_id case_id)
 {
     return s_skip && s_skip->case_id == case_id ? &s_skip->message : nullptr;
 }
+
+void note_run_time_skip(unit_id case_id, std::string message) { s_skip = skip_record{case_id, std::move(message)}; }
 
 void forget_run_time_skip() { s_skip.reset(); }
 

@@ -14,6 +14,10 @@ namespace ut_detail {
 // when the case finishes.
 std::string const* run_time_skip(unit_id case_id);
 
+// The test case with this id skipped itself with this message: so its
+// process said, for the program's process to count it so.
+void note_run_time_skip(unit_id case_id, std::string message);
+
 // A test case starts: no skip of an earlier one holds.
 void forget_run_time_skip();
 

@@ -109,11 +109,16 @@ private:
     std::unique_ptr<std::ostringstream> m_held;
 };
 
-// The log's state, once it has taken in the pass counted inline on this
-// thread since it was last used, if any: the begin of that pass's entry,
-// which was not written.
+// Two ways to the log's state. A pass counted inline leaves its location
+// for the log, which takes it as the begin of the pass's (unwritten) entry
+// the next time the state is used on this thread.
+//
+// used_log_state: for whatever writes or changes the state (an entry, a
+// unit event, a setting), which must come after that begin; the begin is
+// taken in first.
 log_state& used_log_state();
-// The state as it is, for what only reads the settings.
+// log_state_as_is: for what only reads the settings, such as would_log on
+// the passing path, which must not take the begin in.
 log_state const& log_state_as_is();
 
 // False for the levels that name no entry kind.

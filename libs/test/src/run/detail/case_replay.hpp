@@ -4,7 +4,11 @@
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/fwd_decl.hpp>
 
+#include "checks/context_stack.hpp"
+
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quort {
@@ -51,12 +55,18 @@ public:
 private:
     void start();
     void replay_event(event const& e);
+    void replay_case_finished(event const& e);
 
     test_case const& m_case;
     bool m_started = false;
     bool m_finished = false;
     bool m_done = false;
     counter_type m_passes_replayed = 0;
+    // The contexts the process had, which the log of the program's process
+    // shows as its own while it replays the case.
+    replayed_contexts m_contexts;
+    // The skip the case made of itself, noted as the case finishes.
+    std::optional<std::string> m_skip;
 };
 
 } // namespace ut_detail

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -33,19 +34,34 @@ enum class event_kind : std::uint8_t {
                    // tap had them
     output,        // small: 1 for standard output, 2 for standard
                    // error; text: what the case wrote there
+    contexts,      // small: 0 for those in force, 1 for those that held
+                   // when the case's body started; text: packed_texts
+    case_finished, // number: the case's id; wide: its wall time; small: 1
+                   // when it skipped itself; text: the skip's message
     done           // small: 1 when the case failed critically
 };
 
+// One record. Its fields are named by their sizes, not by what they hold,
+// since each kind above gives them a meaning of its own.
 struct event {
     explicit event(event_kind k = event_kind::done) : kind(k) {}
 
     event_kind kind;
+    // A flag or a small enumeration of the kind.
     std::uint8_t small = 0;
+    // A second one: a log level.
     std::uint8_t small2 = 0;
+    // An id, a line or an error code.
     std::uint32_t number = 0;
+    // A count or a time.
     std::uint64_t wide = 0;
     const_string text;
 };
+
+// Several texts in one record's text: each as its length in four bytes,
+// then its bytes.
+std::string packed_texts(std::vector<std::string> const& texts);
+std::vector<std::string> unpacked_texts(const_string packed);
 
 // Sends records down a pipe. They are gathered and written by send, or
 // when the buffer is full; a record larger than the buffer is written on
