@@ -264,14 +264,17 @@ bool case_process::reap(bool block)
     do
         got = wait4(m_pid, &status, (block ? 0 : WNOHANG) | WUNTRACED | WCONTINUED, &usage);
     while (got < 0 && errno == EINTR);
-    if (got != m_pid)
+    // Someone else took its status: it has ended, how is not known.
+    bool const unseen = got < 0 && errno == ECHILD;
+    if (got != m_pid && !unseen)
         return false;
-    if (WIFSTOPPED(status)) {
+    if (unseen) {
+        m_status_taken = true;
+    } else if (WIFSTOPPED(status)) {
         m_stop_signal = WSTOPSIG(status);
         m_stopped_since_us = monotonic_us();
         return false;
-    }
-    if (WIFCONTINUED(status)) {
+    } else if (WIFCONTINUED(status)) {
         m_stopped_since_us = 0;
         return false;
     }
@@ -312,6 +315,10 @@ early_end case_process::ending() const
     }
     if (note.channel_closed.load()) {
         end.text = "the test case's process closed the library's channel";
+        return end;
+    }
+    if (m_status_taken) {
+        end.text = "the test case's process ended, and something else took its status";
         return end;
     }
     if (WIFEXITED(m_status)) {

@@ -100,6 +100,7 @@ private:
     bool m_killed = false;
     int m_stop_signal = 0;
     bool m_killed_for_stop = false;
+    bool m_status_taken = false;
     std::uint64_t m_stopped_since_us = 0;
     int m_status = 0;
     struct rusage m_usage {};
