@@ -3,6 +3,7 @@
 // program's arguments choose other trees:
 //   waits        - two cases that leave a file named after the case, holding
 //                  their process's id, and wait for a signal
+//   pauses       - the same two cases, which go on after a second instead
 //   concurrency  - cases that count how many of them run at once
 //   descriptors  - cases that count their process's descriptors, under a
 //                  limit of descriptors for the program's process
@@ -82,7 +83,7 @@ void closes_descriptors()
 
 void passes() { QUORT_CHECK(true); }
 
-void waits()
+void leave_marker()
 {
     std::string const name = framework::current_test_case().name + "_started";
     std::string const temporary = name + ".tmp";
@@ -91,8 +92,22 @@ void waits()
         std::fclose(marker);
         std::rename(temporary.c_str(), name.c_str());
     }
+}
+
+void waits()
+{
+    leave_marker();
     for (;;)
         pause();
+}
+
+void pauses()
+{
+    leave_marker();
+    // Through a stop of the process, which sleep does not count.
+    for (int i = 0; i < 100; ++i)
+        usleep(10000);
+    QUORT_CHECK(true);
 }
 
 // Shared by every process of the run, made before the first fork.
@@ -176,6 +191,12 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
         test_suite* master = new test_suite("Waiting cases");
         add(master, "first", &waits);
         add(master, "second", &waits);
+        return master;
+    }
+    if (has_argument(argc, argv, "pauses")) {
+        test_suite* master = new test_suite("Pausing cases");
+        add(master, "first", &pauses);
+        add(master, "second", &pauses);
         return master;
     }
     if (has_argument(argc, argv, "concurrency")) {

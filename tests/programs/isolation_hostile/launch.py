@@ -6,8 +6,10 @@ usage: launch.py SIGNAL MARKERS -- COMMAND...
     holds the id of a case's process, sends the program SIGNAL (TERM, INT,
     HUP, KILL), waits for its end, and then writes on standard output
     "case processes left: none", or how many are left after 5 s (those are
-    killed). The launcher ends as the program did: with its exit code, or
-    by its signal.
+    killed). With SIGNAL TSTP, the program runs in a process group of its
+    own, which gets SIGTSTP, as from a terminal, and SIGCONT half a second
+    later. The launcher ends as the program did: with its exit code, or by
+    its signal.
 """
 
 import os
@@ -44,7 +46,8 @@ def main(args):
     for marker in markers:
         if os.path.exists(marker):
             os.remove(marker)
-    program = subprocess.Popen(command)
+    terminal_stop = sig == signal.SIGTSTP
+    program = subprocess.Popen(command, start_new_session=terminal_stop)
     deadline = time.monotonic() + 50
     while not all(os.path.exists(marker) for marker in markers):
         if program.poll() is not None or time.monotonic() > deadline:
@@ -56,7 +59,12 @@ def main(args):
         with open(marker) as f:
             pids.append(int(f.read()))
         os.remove(marker)
-    program.send_signal(sig)
+    if terminal_stop:
+        os.killpg(program.pid, signal.SIGTSTP)
+        time.sleep(0.5)
+        os.killpg(program.pid, signal.SIGCONT)
+    else:
+        program.send_signal(sig)
     returncode = program.wait()
     deadline = time.monotonic() + 5
     while any(alive(pid) for pid in pids) and time.monotonic() < deadline:
