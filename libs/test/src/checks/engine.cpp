@@ -4,6 +4,7 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_log.hpp>
 
+#include "log/entry_value.hpp"
 #include "monitor/library_reporting.hpp"
 #include "run/running_case.hpp"
 
@@ -75,22 +76,23 @@ bool writes_entry(check_type ct)
     return false;
 }
 
+using unit_test::ut_detail::entry_value;
+
 // Writes "( t0, t2, ... )", every other text from the first one given.
-void write_list(std::vector<const_string> const& texts, std::size_t first)
+void write_list(entry_value& log, std::vector<const_string> const& texts, std::size_t first)
 {
-    unit_test::unit_test_log << "( ";
+    log << "( ";
     for (std::size_t i = first; i < texts.size(); i += 2) {
         if (i != first)
-            unit_test::unit_test_log << ", ";
-        unit_test::unit_test_log << texts[i];
+            log << ", ";
+        log << texts[i];
     }
-    unit_test::unit_test_log << " )";
+    log << " )";
 }
 
-void write_values(predicate_result const& pr, const_string descr, outcome_form const& form, bool passed, check_type ct,
-                  std::vector<const_string> const& a)
+void write_values(entry_value& log, predicate_result const& pr, const_string descr, outcome_form const& form,
+                  bool passed, check_type ct, std::vector<const_string> const& a)
 {
-    unit_test::unit_test_log_t& log = unit_test::unit_test_log;
     char const* const exceed = passed ? " doesn't exceed " : " exceeds ";
     switch (ct) {
         case ct_pred: log << form.prefix << descr << form.suffix; break;
@@ -114,11 +116,11 @@ void write_values(predicate_result const& pr, const_string descr, outcome_form c
         case ct_message: log << descr; return;
         case ct_pred_args:
             log << form.prefix << descr;
-            write_list(a, 0);
+            write_list(log, a, 0);
             log << form.suffix;
             if (!passed) {
                 log << " for ";
-                write_list(a, 1);
+                write_list(log, a, 1);
             }
             break;
         case ct_equal_range:
@@ -158,7 +160,7 @@ void check_impl(predicate_result const& pr, wrap_stringstream& check_descr, cons
         unit_test_log << log::file(file_name) << log::line(line_num) << log::checkpoint(check_descr.str());
     } else if (writes_entry(ct)) {
         log_level const level = ct == ct_message ? ll_message : form.level;
-        unit_test_log << log::begin() << log::file(file_name) << log::line(line_num) << level;
+        ut_detail::entry_value entry(file_name, line_num, level);
         // An entry below the threshold would drop every value, so none is made.
         if (unit_test_log.would_log(level)) {
             std::vector<const_string> texts;
@@ -168,9 +170,10 @@ void check_impl(predicate_result const& pr, wrap_stringstream& check_descr, cons
             for (std::size_t i = 0; i < count; ++i)
                 texts.emplace_back(va_arg(args, char const*));
             va_end(args);
-            write_values(pr, check_descr.str(), form, passed, ct, texts);
-            unit_test_log << log::end();
+            write_values(entry, pr, check_descr.str(), form, passed, ct, texts);
+            entry.set_composed();
         }
+        ut_detail::write_entry(entry);
     }
 
     if (tl == tl_require) {

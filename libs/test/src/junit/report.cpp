@@ -171,10 +171,14 @@ void junit_report_t::case_finished(case_finish const& finish)
     if (m_running.empty())
         return;
     running_case& rc = m_running.back();
-    rc.timed = true;
-    running().time_us = finish.wall_us;
+    if (finish.wall_us) {
+        rc.timed = true;
+        running().time_us = *finish.wall_us;
+    }
     if (finish.skip_message)
         rc.skip_message = *finish.skip_message;
+    if (!finish.error_type.is_empty())
+        set_error_type(finish.error_type);
 }
 
 void junit_report_t::set_error_type(const_string type)

@@ -13,6 +13,7 @@ namespace ut_detail {
 namespace {
 
 first_use<std::vector<case_finish_listener*>> s_listeners;
+bool s_listened = false;
 
 } // namespace
 
@@ -20,12 +21,14 @@ void add_case_finish_listener(case_finish_listener& listener)
 {
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     s_listeners.get().push_back(&listener);
+    s_listened = true;
 }
 
 void reset_case_finish_listeners()
 {
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     s_listeners.get().clear();
+    s_listened = false;
 }
 
 void tell_case_finished(case_finish const& finish)
@@ -34,6 +37,8 @@ void tell_case_finished(case_finish const& finish)
     for (case_finish_listener* listener : s_listeners.get())
         listener->case_finished(finish);
 }
+
+bool case_finish_listened() { return s_listened; }
 
 } // namespace ut_detail
 } // namespace unit_test

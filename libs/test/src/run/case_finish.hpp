@@ -1,9 +1,11 @@
 #ifndef QUORT_TEST_SRC_RUN_CASE_FINISH_HPP
 #define QUORT_TEST_SRC_RUN_CASE_FINISH_HPP
 
+#include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quort {
@@ -16,10 +18,14 @@ namespace ut_detail {
 // program's as it replays the case.
 struct case_finish {
     test_case const& unit;
-    // Microseconds on the monotonic clock from the start of the case's run.
-    std::uint64_t wall_us;
+    // Microseconds on the monotonic clock from the start of the case's run;
+    // none when its process ended before it was measured.
+    std::optional<std::uint64_t> wall_us;
     // The message of the skip the case made of itself; null for none.
     std::string const* skip_message;
+    // The JUnit type of an end that no exception's code names (the end of
+    // the case's process by an exit or its time limit); empty for none.
+    const_string error_type = const_string();
 };
 
 class case_finish_listener {
@@ -34,6 +40,9 @@ protected:
 void add_case_finish_listener(case_finish_listener& listener);
 void reset_case_finish_listeners();
 void tell_case_finished(case_finish const& finish);
+// Whether any listener was added, read by the thread running the tests: a
+// run with none measures nothing for them.
+bool case_finish_listened();
 
 } // namespace ut_detail
 } // namespace unit_test

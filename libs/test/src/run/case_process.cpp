@@ -304,6 +304,7 @@ early_end case_process::ending() const
     if (m_killed && WIFSIGNALED(m_status) && WTERMSIG(m_status) == SIGKILL) {
         end.text =
             "the test case's process ended: killed after its time limit of " + std::to_string(m_time_limit) + " s";
+        end.junit_type = "timeout";
         return end;
     }
     if (unsigned const length = note.text_length.load()) {
@@ -323,6 +324,7 @@ early_end case_process::ending() const
     }
     if (WIFEXITED(m_status)) {
         end.text = "the test case's process ended: exit code " + std::to_string(WEXITSTATUS(m_status));
+        end.junit_type = "exit";
         return end;
     }
     int const sig = WTERMSIG(m_status);

@@ -8,7 +8,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "checks/library_check_file.hpp"
-#include "junit/report.hpp"
+#include "log/entry_value.hpp"
 #include "log/located_message.hpp"
 #include "log/log_tap.hpp"
 #include "monitor/signal_end.hpp"
@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace quort {
 namespace unit_test {
@@ -135,13 +136,13 @@ void case_replay::end_early(early_end const& end, unsigned long elapsed, counter
     const_string const text(end.text.data(), end.text.data() + end.text.size());
     if (end.caught) {
         framework::exception_caught(execution_exception(end.code, text));
-        if (!end.junit_type.empty())
-            set_junit_error_type(const_string(end.junit_type.data(), end.junit_type.data() + end.junit_type.size()));
     } else {
         char const* const file = library_check_file(library_component::framework);
         unit_test_log.begin_entry(file, __LINE__, ll_fatal_error) << text << log::end();
     }
     framework::test_unit_aborted();
+    tell_case_finished(case_finish{m_case, std::nullopt, nullptr,
+                                   const_string(end.junit_type.data(), end.junit_type.data() + end.junit_type.size())});
     notify_observers([&](test_observer& to) { to.test_unit_finish(m_case, elapsed); });
     m_finished = true;
 }
@@ -215,8 +216,27 @@ void case_replay::replay_event(event const& e)
             (e.small == 0 ? m_contexts.in_force : m_contexts.at_case_start) = unpacked_texts(e.text);
             break;
         case event_kind::case_finished: replay_case_finished(e); break;
+        case event_kind::entry: replay_entry(e); break;
         case event_kind::done: break;
     }
+}
+
+void case_replay::replay_entry(event const& e)
+{
+    if ((e.small & entry_after_failure) != 0)
+        framework::assertion_result(false);
+    std::vector<std::string> texts = unpacked_texts(e.text);
+    auto const pieces = static_cast<std::size_t>(e.wide);
+    if (texts.size() < 1 + pieces)
+        return;
+    entry_value entry(const_string(texts[0].data(), texts[0].data() + texts[0].size()), e.number, level_of(e));
+    for (std::size_t i = 1; i <= pieces; ++i)
+        entry << const_string(texts[i].data(), texts[i].data() + texts[i].size());
+    if ((e.small & entry_composed) != 0)
+        entry.set_composed();
+    // The contexts the process took for it; none where its level shows none.
+    m_contexts.in_force.assign(texts.begin() + static_cast<std::ptrdiff_t>(1 + pieces), texts.end());
+    write_entry(entry);
 }
 
 void case_replay::replay_case_finished(event const& e)
@@ -225,7 +245,7 @@ void case_replay::replay_case_finished(event const& e)
     std::optional<std::string> skip;
     if (e.small != 0)
         skip.emplace(e.text.begin(), e.text.size());
-    tell_case_finished(case_finish{tc, e.wide, skip ? &*skip : nullptr});
+    tell_case_finished(case_finish{tc, e.wide, skip ? &*skip : nullptr, const_string()});
     if (tc.id == m_case.id)
         m_skip = std::move(skip);
 }

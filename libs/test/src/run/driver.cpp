@@ -171,7 +171,8 @@ bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* en
     // The testing time is processor time, not the time on the clock, which
     // the listeners have too.
     std::clock_t const start = std::clock();
-    std::uint64_t const wall_start = monotonic_us();
+    bool const listened = case_finish_listened();
+    std::uint64_t const wall_start = listened ? monotonic_us() : 0;
     current_case_scope const current(tc);
     // A process forked to run the case alone ends as it asks: its parent
     // reports how.
@@ -188,7 +189,8 @@ bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* en
     if (critical && entered)
         notify_observers([](test_observer& to) { to.test_aborted(); });
 
-    tell_case_finished(case_finish{tc, monotonic_us() - wall_start, run_time_skip(tc.id)});
+    if (listened)
+        tell_case_finished(case_finish{tc, monotonic_us() - wall_start, run_time_skip(tc.id), const_string()});
     notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
     signal_safe_report_case_finished(tc);
     return critical;

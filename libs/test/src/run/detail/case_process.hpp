@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_SRC_RUN_DETAIL_CASE_PROCESS_HPP
 #define QUORT_TEST_SRC_RUN_DETAIL_CASE_PROCESS_HPP
 
+#include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
 
 #include "run/detail/case_child.hpp"

@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_SRC_RUN_DETAIL_CASE_REPLAY_HPP
 #define QUORT_TEST_SRC_RUN_DETAIL_CASE_REPLAY_HPP
 
+#include <quort/test/basic_cstring.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/fwd_decl.hpp>
 
@@ -21,10 +22,11 @@ struct event;
 struct early_end {
     std::string text;
     // A run in one process would have caught the end: the entry is then
-    // the exception's, of this code, with this JUnit type when not empty;
-    // otherwise the library's own.
+    // the exception's, of this code; otherwise the library's own.
     bool caught = false;
     execution_exception::error_code code = execution_exception::ec_system_fatal_error;
+    // The JUnit type of the end, as a run in one process names it ("exit",
+    // "timeout"); empty for the one the entry gives.
     std::string junit_type;
 };
 
@@ -56,6 +58,7 @@ private:
     void start();
     void replay_event(event const& e);
     void replay_case_finished(event const& e);
+    void replay_entry(event const& e);
 
     test_case const& m_case;
     bool m_started = false;

@@ -38,7 +38,17 @@ enum class event_kind : std::uint8_t {
                    // when the case's body started; text: packed_texts
     case_finished, // number: the case's id; wide: its wall time; small: 1
                    // when it skipped itself; text: the skip's message
+    entry,         // a check's entry: small: entry_flags; small2: the
+                   // level; number: the line; wide: how many pieces; text:
+                   // packed_texts of the file, the pieces, the contexts
     done           // small: 1 when the case failed critically
+};
+
+// The flags of an entry record.
+enum entry_flags : std::uint8_t {
+    entry_composed = 1,
+    // A failed assertion was counted just before the entry was written.
+    entry_after_failure = 2
 };
 
 // One record. Its fields are named by their sizes, not by what they hold,

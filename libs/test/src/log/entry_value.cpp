@@ -1,0 +1,48 @@
+#include "log/entry_value.hpp"
+
+#include <quort/test/unit_test_log.hpp>
+
+#include "log/log_tap.hpp"
+
+#include <utility>
+
+namespace quort {
+namespace unit_test {
+namespace ut_detail {
+
+entry_value& entry_value::operator<<(const_string piece)
+{
+    // The log drops empty values: no formatter is handed one.
+    if (piece.is_empty())
+        return *this;
+    m_text.append(piece.begin(), piece.size());
+    m_piece_ends.push_back(m_text.size());
+    return *this;
+}
+
+const_string entry_value::piece(std::size_t i) const
+{
+    std::size_t const start = i == 0 ? 0 : m_piece_ends[i - 1];
+    return const_string(m_text.data() + start, m_text.data() + m_piece_ends[i]);
+}
+
+void write_entry(entry_value const& entry)
+{
+    // The log's state takes every operation; the tap, if any, the entry.
+    entry_capture capture;
+    {
+        capture_scope const capturing(capture);
+        unit_test_log << log::begin() << log::file(entry.file()) << log::line(entry.line()) << entry.level();
+        if (entry.composed()) {
+            for (std::size_t i = 0; i < entry.pieces(); ++i)
+                unit_test_log << entry.piece(i);
+            unit_test_log << log::end();
+        }
+    }
+    if (log_tap* const tap = s_log_diverted_to)
+        tap->entry_written(entry, capture.contexts);
+}
+
+} // namespace ut_detail
+} // namespace unit_test
+} // namespace quort
