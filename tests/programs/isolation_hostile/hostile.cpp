@@ -113,15 +113,34 @@ void pauses()
 // Shared by every process of the run, made before the first fork.
 struct run_counts {
     std::atomic<int> running;
-    std::atomic<int> most;
     std::atomic<int> descriptors;
+    // The processes the cases ran in, each once.
+    std::atomic<pid_t> processes[64];
 };
 run_counts* s_counts = nullptr;
 
+// How many processes the cases have run in so far, this one's included.
+int processes_so_far()
+{
+    pid_t const self = getpid();
+    int count = 0;
+    for (std::atomic<pid_t>& slot : s_counts->processes) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, self) || empty == self)
+            return count + 1;
+        ++count;
+    }
+    return count;
+}
+
+// At most as many at once as --jobs asks, and, but with a process for each
+// case, in no more processes than that.
 void counts_the_cases_running()
 {
     int const now = ++s_counts->running;
-    QUORT_CHECK(now <= static_cast<int>(runtime_config::jobs()));
+    int const jobs = static_cast<int>(runtime_config::jobs());
+    QUORT_CHECK(now <= jobs);
+    QUORT_CHECK(runtime_config::process_per_case() || processes_so_far() <= jobs);
     usleep(30000);
     --s_counts->running;
 }
@@ -186,7 +205,7 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
     if (has_argument(argc, argv, "sigchld=reap"))
         s_sigchld_action = &reap_every_child;
     void* const shared = mmap(nullptr, sizeof(run_counts), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    s_counts = new (shared) run_counts{{0}, {0}, {0}};
+    s_counts = new (shared) run_counts{};
     if (has_argument(argc, argv, "waits")) {
         test_suite* master = new test_suite("Waiting cases");
         add(master, "first", &waits);

@@ -84,6 +84,7 @@ struct parameter_text {
     const_string origin;
 };
 bool s_isolate;
+bool s_process_per_case;
 unsigned int s_jobs;
 
 // The value of the first "option=value" argument after the program name,
@@ -318,9 +319,9 @@ void init(int* argc, char** argv)
     s_color_output = read_word(read(COLOR_OUTPUT), colors, false, co_auto, "auto");
 
     // Parallel runs are isolated runs.
-    s_isolate = read_word(read(ISOLATE), yes_no, false, false, "no");
+    s_process_per_case = read_word(read(ISOLATE), yes_no, false, false, "no");
     s_jobs = jobs_of(read(JOBS).value);
-    s_isolate = s_isolate || s_jobs != 0;
+    s_isolate = s_process_per_case || s_jobs != 0;
 }
 
 unit_test::log_level log_level() { return s_log_level; }
@@ -344,6 +345,7 @@ const_string shard_status_file() { return s_shard_status_file; }
 const_string junit_file() { return s_junit_file; }
 unit_test::color_output color_output() { return s_color_output; }
 bool isolate() { return s_isolate; }
+bool process_per_case() { return s_process_per_case; }
 unsigned int jobs() { return s_jobs == 0 ? 1u : s_jobs; }
 
 } // namespace runtime_config

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -32,20 +33,19 @@ namespace ut_detail {
 
 namespace {
 
-// A standard stream of the case, as the forwarder takes it; in a process
-// forked from the case's, such as a death check's, the stream's descriptor.
+// A standard stream of the case, as the forwarder of the case running takes
+// it; in a process forked from the case's, such as a death check's, the
+// stream's descriptor.
 class stream_sink {
 public:
-    stream_sink(event_forwarder& forwarder, std::uint8_t stream)
-        : m_forwarder(forwarder),
-          m_stream(stream),
-          m_owner(getpid())
-    {}
+    explicit stream_sink(std::uint8_t stream) : m_stream(stream), m_owner(getpid()) {}
+
+    void forward_to(event_forwarder* forwarder) { m_forwarder = forwarder; }
 
     void write(char const* data, std::size_t size)
     {
-        if (getpid() == m_owner) {
-            m_forwarder.output(m_stream, data, size);
+        if (getpid() == m_owner && m_forwarder) {
+            m_forwarder->output(m_stream, data, size);
             return;
         }
         while (size != 0) {
@@ -59,12 +59,12 @@ public:
 
     void flush()
     {
-        if (getpid() == m_owner)
-            m_forwarder.send_now();
+        if (getpid() == m_owner && m_forwarder)
+            m_forwarder->send_now();
     }
 
 private:
-    event_forwarder& m_forwarder;
+    event_forwarder* m_forwarder = nullptr;
     std::uint8_t const m_stream;
     pid_t const m_owner;
 };
@@ -121,9 +121,27 @@ FILE* file_for(stream_sink& sink)
 }
 #endif
 
+// The next case the program's process gives, by its id; null once it
+// gives no more.
+test_case const* next_case(int commands)
+{
+    std::uint32_t id = 0;
+    char* const into = reinterpret_cast<char*>(&id);
+    std::size_t got = 0;
+    while (got < sizeof(id)) {
+        ssize_t const n = ::read(commands, into + got, sizeof(id) - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return nullptr;
+        got += static_cast<std::size_t>(n);
+    }
+    return &framework::get<test_case>(id);
+}
+
 } // namespace
 
-void run_case_in_child(test_case const& tc, int fd, case_shared_memory& shared)
+void run_cases_in_child(test_case const& first, int fd, int commands, case_shared_memory& shared)
 {
     // The program's process runs one thread, so this one is a whole copy of
     // it, free to do anything the program does. Its observers and its log
@@ -131,10 +149,27 @@ void run_case_in_child(test_case const& tc, int fd, case_shared_memory& shared)
     // writes for the run: the JUnit file is the program's process's.
     detail::forget_fatal_signal_hook();
     share_with_program(shared);
-    test_tools::tt_detail::quick_pass.file = nullptr;
+    // What the cases write to the standard streams keeps its place among
+    // their events; a write straight to a descriptor goes out as it is
+    // written.
+    stream_sink out(1);
+    stream_sink err(2);
+    sink_buffer out_buffer(out);
+    sink_buffer err_buffer(err);
+    std::cout.rdbuf(&out_buffer);
+    std::cerr.rdbuf(&err_buffer);
+    std::clog.rdbuf(&err_buffer);
+#if defined(__GLIBC__)
+    if (FILE* const file = file_for(out))
+        stdout = file;
+    if (FILE* const file = file_for(err))
+        stderr = file;
+#endif
     int code = exit_success;
-    {
-        event_forwarder forwarder(fd, tc.id, shared.passes, shared.end.channel_closed);
+    for (test_case const* tc = &first; tc;) {
+        start_case_in_shared_memory(shared);
+        test_tools::tt_detail::quick_pass.file = nullptr;
+        event_forwarder forwarder(fd, tc->id, shared.passes, shared.end.channel_closed);
         framework::reset_observers();
         framework::register_observer(forwarder);
         reset_case_finish_listeners();
@@ -142,29 +177,23 @@ void run_case_in_child(test_case const& tc, int fd, case_shared_memory& shared)
         // The forwarder counts passes as the collector does.
         fast_path_observers(true);
         divert_log(forwarder);
-        // What the case writes to the standard streams keeps its place
-        // among its events; a write straight to a descriptor goes out as
-        // it is written.
-        stream_sink out(forwarder, 1);
-        stream_sink err(forwarder, 2);
-        sink_buffer out_buffer(out);
-        sink_buffer err_buffer(err);
-        std::cout.rdbuf(&out_buffer);
-        std::cerr.rdbuf(&err_buffer);
-        std::clog.rdbuf(&err_buffer);
-#if defined(__GLIBC__)
-        if (FILE* const file = file_for(out))
-            stdout = file;
-        if (FILE* const file = file_for(err))
-            stderr = file;
-#endif
+        out.forward_to(&forwarder);
+        err.forward_to(&forwarder);
+        bool critical = true;
         try {
-            bool const critical = run_test_case(tc, nullptr);
+            critical = run_test_case(*tc, nullptr);
             std::fflush(nullptr);
             forwarder.done(critical);
         } catch (...) {
             code = exit_execution_failure;
         }
+        out.forward_to(nullptr);
+        err.forward_to(nullptr);
+        // After a critical failure the process is no sound place for
+        // another case, nor one whose channel the case closed.
+        if (critical || commands < 0 || shared.end.channel_closed.load())
+            break;
+        tc = next_case(commands);
     }
     _exit(code);
 }

@@ -11,6 +11,7 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 namespace quort {
 namespace unit_test {
@@ -33,7 +34,7 @@ void keep_counts_to_this_process()
     if (mmap(at, sizeof(case_shared_memory), PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) ==
         MAP_FAILED)
         return;
-    new (at) case_shared_memory{{on_running_thread, {elsewhere}}, {{false}, {0}, 0, {}, {}}};
+    new (at) case_shared_memory{{on_running_thread, {elsewhere}}, {{false}, {0}, 0, {}, {}}, {0}};
 }
 
 // What the program's process is to log for the case, once. Signal-safe:
@@ -63,6 +64,20 @@ void share_with_program(case_shared_memory& shared)
     detail::leave_run_ends_to_parent(&note_signal_end);
     note_exits_for_parent(&note_exit);
     pthread_atfork(nullptr, nullptr, &keep_counts_to_this_process);
+}
+
+void start_case_in_shared_memory(case_shared_memory& shared)
+{
+    shared.passes.on_running_thread = 0;
+    shared.passes.elsewhere.store(0);
+    shared.end.text_length.store(0);
+    shared.end.kind[0] = '\0';
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto const us = [](timeval const& t) {
+        return static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_usec);
+    };
+    shared.case_start_cpu_us.store(us(usage.ru_utime) + us(usage.ru_stime));
 }
 
 } // namespace ut_detail

@@ -8,6 +8,8 @@
 
 #include <quort/test/exit_codes.hpp>
 
+#include "run/detail/event_channel.hpp"
+#include "run/detail/processor_pin.hpp"
 #include "run/detail/walk_signals.hpp"
 
 #include <algorithm>
@@ -19,9 +21,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #if defined(__linux__)
 #include <sys/prctl.h>
 #endif
@@ -75,31 +77,9 @@ void end_with_parent(pid_t parent)
 #endif
 }
 
-// The processors the program's process had before it kept to one.
-cpu_set_t s_processors;
-bool s_kept_to_one = false;
-
 } // namespace
 
-current_processor_pin::current_processor_pin()
-{
-    int const current = sched_getcpu();
-    if (current < 0 || sched_getaffinity(0, sizeof(s_processors), &s_processors) != 0)
-        return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(static_cast<unsigned int>(current), &one);
-    s_kept_to_one = sched_setaffinity(0, sizeof(one), &one) == 0;
-}
-
-current_processor_pin::~current_processor_pin()
-{
-    if (s_kept_to_one)
-        sched_setaffinity(0, sizeof(s_processors), &s_processors);
-    s_kept_to_one = false;
-}
-
-case_process::case_process(test_case const& tc) : m_time_limit(tc.timeout)
+case_process::case_process(test_case const& tc, bool serves_many) : m_time_limit(tc.timeout)
 {
     // What this process still holds would be written a second time by the
     // child.
@@ -115,7 +95,7 @@ case_process::case_process(test_case const& tc) : m_time_limit(tc.timeout)
         m_failure = std::string("mmap: ") + std::strerror(errno);
         return;
     }
-    m_shared = new (shared) case_shared_memory{{0, {0}}, {{false}, {0}, 0, {}, {}}};
+    m_shared = new (shared) case_shared_memory{{0, {0}}, {{false}, {0}, 0, {}, {}}, {0}};
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -137,31 +117,48 @@ case_process::case_process(test_case const& tc) : m_time_limit(tc.timeout)
                 ::close(fd);
         return;
     }
+    // The cases after the first go down a socket, which a process that
+    // ended makes fail without a signal.
+    int commands[2] = {-1, -1};
+    if (serves_many && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) {
+        m_failure = std::string("socketpair: ") + std::strerror(errno);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return;
+    }
     pid_t const parent = getpid();
     pid_t const pid = fork();
     if (pid < 0) {
         m_failure = std::string("fork: ") + std::strerror(errno);
-        ::close(fds[0]);
-        ::close(fds[1]);
+        for (int const fd : {fds[0], fds[1], commands[0], commands[1]})
+            if (fd >= 0)
+                ::close(fd);
         return;
     }
     if (pid == 0) {
         end_with_parent(parent);
         ::close(fds[0]);
+        if (commands[0] >= 0)
+            ::close(commands[0]);
+        m_commands = commands[1];
         // No case's process holds what the program's process keeps of
         // the others.
         for (int const fd : s_open_descriptors)
             ::close(fd);
         walk_signals::restore_in_child();
-        if (s_kept_to_one)
-            sched_setaffinity(0, sizeof(s_processors), &s_processors);
-        run_case_in_child(tc, fds[1], *m_shared);
+        current_processor_pin::release_in_child();
+        run_cases_in_child(tc, fds[1], m_commands, *m_shared);
     }
     ::close(fds[1]);
+    if (commands[1] >= 0)
+        ::close(commands[1]);
     m_pid = pid;
     m_pipe = fds[0];
+    m_commands = commands[0];
     fcntl(m_pipe, F_SETFL, O_NONBLOCK);
     s_open_descriptors.push_back(m_pipe);
+    if (m_commands >= 0)
+        s_open_descriptors.push_back(m_commands);
     m_exit_fd = exit_fd_of(pid);
     if (m_exit_fd >= 0)
         s_open_descriptors.push_back(m_exit_fd);
@@ -177,6 +174,7 @@ case_process::~case_process()
     }
     close_pipe();
     close_exit_fd();
+    close_kept(m_commands);
     if (m_shared) {
         m_shared->~case_shared_memory();
         munmap(m_shared, sizeof(case_shared_memory));
@@ -189,6 +187,7 @@ void case_process::poll_process()
         return;
     if (m_pipe >= 0)
         read_pipe();
+    scan_sent();
     // Without a descriptor for its end, the end of the pipe tells that the
     // process is ending; until then it is asked without waiting.
     reap(m_exit_fd < 0 && m_pipe < 0);
@@ -231,7 +230,50 @@ void case_process::end_now()
 void case_process::forget_read()
 {
     m_sent.erase(0, m_read_offset);
+    m_scanned -= std::min(m_scanned, m_read_offset);
     m_read_offset = 0;
+}
+
+void case_process::scan_sent()
+{
+    event e;
+    while (m_busy && read_event(m_sent, m_scanned, e))
+        if (e.kind == event_kind::done) {
+            m_busy = false;
+            m_retiring = e.small != 0 || m_commands < 0;
+        }
+}
+
+void case_process::take_unread(std::string& bytes)
+{
+    std::size_t const end = m_busy ? m_sent.size() : m_scanned;
+    if (end > m_read_offset)
+        bytes.append(m_sent, m_read_offset, end - m_read_offset);
+    m_sent.erase(0, end);
+    m_scanned -= end;
+    m_read_offset = 0;
+}
+
+bool case_process::give(test_case const& tc)
+{
+    if (m_busy || m_retiring || m_ended || m_commands < 0)
+        return false;
+    auto const id = static_cast<std::uint32_t>(tc.id);
+    ssize_t written;
+    do
+        written = send(m_commands, &id, sizeof(id), MSG_NOSIGNAL);
+    while (written < 0 && errno == EINTR);
+    if (written != static_cast<ssize_t>(sizeof(id))) {
+        m_retiring = true;
+        return false;
+    }
+    m_busy = true;
+    m_time_limit = tc.timeout;
+    m_killed = false;
+    m_deadline_us = 0;
+    if (m_time_limit != 0)
+        m_deadline_us = monotonic_us() + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
+    return true;
 }
 
 void case_process::read_pipe()
@@ -346,7 +388,9 @@ unsigned long case_process::processor_time_us() const
     auto const us = [](timeval const& t) {
         return static_cast<unsigned long>(t.tv_sec) * 1000000ul + static_cast<unsigned long>(t.tv_usec);
     };
-    return us(m_usage.ru_utime) + us(m_usage.ru_stime);
+    std::uint64_t const start = m_shared ? m_shared->case_start_cpu_us.load() : 0;
+    std::uint64_t const total = us(m_usage.ru_utime) + us(m_usage.ru_stime);
+    return static_cast<unsigned long>(total > start ? total - start : 0);
 }
 
 } // namespace ut_detail

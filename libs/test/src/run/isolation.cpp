@@ -11,6 +11,7 @@
 #include "run/detail/case_process.hpp"
 #include "run/detail/case_replay.hpp"
 #include "run/detail/observer_list.hpp"
+#include "run/detail/processor_pin.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "run/detail/walk_signals.hpp"
 #include "report/signal_safe_report.hpp"
@@ -53,20 +54,37 @@ std::size_t running_threads()
 struct run_step {
     enum step_kind { suite_start, suite_finish, skipped, test_case_run };
 
+    run_step(step_kind k, test_unit const& tu) : kind(k), unit(&tu) {}
+
     step_kind kind;
     test_unit const* unit;
-    std::unique_ptr<case_process> process;
+    // The process running the case; null once it is done with it or ended.
+    case_process* runner = nullptr;
+    // What the runner sent for the case once it was done or ended, and
+    // how far the replay has read it.
+    std::string sent;
+    std::size_t read = 0;
+    // How the runner ended before it was done with the case.
+    std::optional<early_end> end;
+    unsigned long processor_time_us = 0;
+    counter_type passes_counted = 0;
     std::unique_ptr<case_replay> replay;
 };
 
 // The walk of an isolated run. Each test case starts as soon as fewer than
-// jobs cases run, or once the units it depends on are settled; the steps
-// are written in order, each once those before it are, the first test case
-// in the order as its process sends its events, the others once it comes
-// to them. However a case's process ends, the run goes on with the next.
+// jobs cases run, or once the units it depends on are settled: in a worker
+// that is done with its case, or else in a process forked for it (a new
+// worker, or under process_per_case a process that runs that case alone).
+// The steps are written in order, each once those before it are, the first
+// test case in the order as its process sends its events, the others once
+// it comes to them. However a case's process ends, the run goes on with
+// the next.
 class isolated_walk final : public test_tree_visitor {
 public:
-    explicit isolated_walk(unsigned int jobs) : m_jobs(std::max(jobs, 1u)) {}
+    isolated_walk(unsigned int jobs, bool process_per_case)
+        : m_jobs(std::max(jobs, 1u)),
+          m_process_per_case(process_per_case)
+    {}
 
     void visit(test_case const& tc) override
     {
@@ -100,28 +118,54 @@ public:
 private:
     void add_step(run_step::step_kind kind, test_unit const& tu)
     {
-        m_steps.push_back(run_step{kind, &tu, nullptr, nullptr});
+        m_steps.emplace_back(kind, tu);
         write_out();
+    }
+
+    std::size_t busy() const
+    {
+        return static_cast<std::size_t>(std::count_if(
+            m_processes.begin(), m_processes.end(), [](std::unique_ptr<case_process> const& p) { return p->busy(); }));
     }
 
     void start_case(test_case const& tc)
     {
         for (;;) {
-            while (m_live.size() >= m_jobs)
+            while (busy() >= m_jobs)
                 wait();
-            std::unique_ptr<case_process> process(new case_process(tc));
+            for (std::unique_ptr<case_process>& process : m_processes)
+                if (process->give(tc)) {
+                    add_case(tc, process.get(), nullptr);
+                    return;
+                }
+            std::unique_ptr<case_process> process(new case_process(tc, !m_process_per_case));
             // The system may have room for it once another case has ended.
-            if (!process->started() && !m_live.empty()) {
+            if (!process->started() && busy() != 0) {
                 wait();
                 continue;
             }
+            add_case(tc, process.get(), process->started() ? nullptr : &process->failure());
             if (process->started())
-                m_live.push_back(process.get());
-            m_steps.push_back(run_step{run_step::test_case_run, &tc, std::move(process), nullptr});
-            break;
+                m_processes.push_back(std::move(process));
+            return;
+        }
+    }
+
+    void add_case(test_case const& tc, case_process* runner, std::string const* failure)
+    {
+        m_steps.emplace_back(run_step::test_case_run, tc);
+        if (failure) {
+            early_end end;
+            end.text = "the test case's process could not be started: " + *failure;
+            m_steps.back().end = end;
+        } else {
+            m_steps.back().runner = runner;
         }
         write_out();
     }
+
+    // What a process sent for its case, once it is done with it or ended.
+    void collect(case_process& process);
 
     // Whether the units a unit depends on passed is known once they are
     // written.
@@ -142,9 +186,12 @@ private:
     bool write_step(run_step& step);
 
     unsigned int const m_jobs;
+    bool const m_process_per_case;
+    // Added at the back and written from the front, so that a process can
+    // point at the step of its case.
     std::deque<run_step> m_steps;
-    // The processes of m_steps that have not ended.
-    std::vector<case_process*> m_live;
+    // The processes that have not ended.
+    std::vector<std::unique_ptr<case_process>> m_processes;
     std::vector<pollfd> m_poll;
     std::unordered_set<unit_id> m_settled;
 };
@@ -161,7 +208,7 @@ int isolated_walk::poll_timeout(std::uint64_t now) const
         auto const left = static_cast<int>(deadline > now ? (deadline - now + 999) / 1000 : 0);
         timeout = timeout < 0 ? left : std::min(timeout, left);
     };
-    for (case_process const* process : m_live) {
+    for (std::unique_ptr<case_process> const& process : m_processes) {
         // A process that forked one holding its pipe may end unseen
         // without a descriptor for its end: it is asked now and then.
         if (process->exit_fd() < 0)
@@ -176,39 +223,60 @@ int isolated_walk::poll_timeout(std::uint64_t now) const
 
 void isolated_walk::wait()
 {
-    if (m_live.empty()) {
+    if (m_processes.empty()) {
         write_out();
         return;
     }
     m_poll.clear();
-    for (case_process const* process : m_live) {
+    for (std::unique_ptr<case_process> const& process : m_processes) {
         m_poll.push_back({process->pipe_fd(), POLLIN, 0});
         m_poll.push_back({process->exit_fd(), POLLIN, 0});
     }
     m_poll.push_back({walk_signals::wake_fd(), POLLIN, 0});
     int const ready = poll(m_poll.data(), m_poll.size(), poll_timeout(monotonic_us()));
-    bool const continued = walk_signals::take_wake_ups();
+    bool continued = false;
+    // A signal that broke into the poll leaves no revents, and one that came
+    // after it none either: everyone is asked.
+    bool const signalled = walk_signals::take_wake_ups(continued) || ready <= 0;
     if (int const sig = walk_signals::stop_requested())
         stop_run(sig);
-    // A signal that broke into the poll leaves no revents: everyone is asked.
-    bool const signalled = ready <= 0 || m_poll.back().revents != 0;
     std::uint64_t const now = monotonic_us();
-    for (std::size_t i = 0; i < m_live.size(); ++i) {
-        case_process& process = *m_live[i];
+    for (std::size_t i = 0; i < m_processes.size(); ++i) {
+        case_process& process = *m_processes[i];
         if (signalled || m_poll[2 * i].revents != 0 || m_poll[2 * i + 1].revents != 0)
             process.poll_process();
         if (continued)
             process.restart_stop_grace(now);
-        if (process.ended())
-            continue;
-        if (process.deadline_us() != 0 && now >= process.deadline_us())
-            process.kill_for_time_limit();
-        else if (process.stopped_since_us() != 0 && now >= process.stopped_since_us() + stop_grace_us)
-            process.kill_for_stop();
+        if (!process.ended() && process.busy()) {
+            if (process.deadline_us() != 0 && now >= process.deadline_us())
+                process.kill_for_time_limit();
+            else if (process.stopped_since_us() != 0 && now >= process.stopped_since_us() + stop_grace_us)
+                process.kill_for_stop();
+        }
+        collect(process);
     }
-    m_live.erase(std::remove_if(m_live.begin(), m_live.end(), [](case_process const* p) { return p->ended(); }),
-                 m_live.end());
+    m_processes.erase(std::remove_if(m_processes.begin(), m_processes.end(),
+                                     [](std::unique_ptr<case_process> const& p) { return p->ended(); }),
+                      m_processes.end());
     write_out();
+}
+
+void isolated_walk::collect(case_process& process)
+{
+    if (process.busy() && !process.ended())
+        return;
+    for (run_step& step : m_steps) {
+        if (step.runner != &process)
+            continue;
+        process.take_unread(step.sent);
+        step.runner = nullptr;
+        if (process.busy()) {
+            step.end = process.ending();
+            step.processor_time_us = process.processor_time_us();
+            step.passes_counted = process.passes_counted();
+        }
+        return;
+    }
 }
 
 // As in a run in one process, the case being written is stopped and the
@@ -216,15 +284,17 @@ void isolated_walk::wait()
 void isolated_walk::stop_run(int sig)
 {
     write_out();
-    for (run_step& step : m_steps)
-        if (step.process)
-            step.process->end_now();
+    for (std::unique_ptr<case_process>& process : m_processes)
+        process->end_now();
     if (m_steps.empty() || m_steps.front().kind != run_step::test_case_run)
         walk_signals::take_stop();
     run_step& step = m_steps.front();
     if (!step.replay)
         step.replay.reset(new case_replay(static_cast<test_case const&>(*step.unit)));
-    step.replay->replay(step.process->sent(), step.process->read_offset());
+    if (step.runner)
+        step.replay->replay(step.runner->sent(), step.runner->read_offset());
+    else
+        step.replay->replay(step.sent, step.read);
     step.replay->end_by_stop(sig);
 }
 
@@ -253,24 +323,18 @@ bool isolated_walk::write_step(run_step& step)
         case run_step::test_case_run: break;
     }
     test_case const& tc = static_cast<test_case const&>(*step.unit);
-    case_process& process = *step.process;
     if (!step.replay) {
         step.replay.reset(new case_replay(tc));
         signal_safe_report_case_started(tc);
     }
-    if (!process.started()) {
-        early_end end;
-        end.text = "the test case's process could not be started: " + process.failure();
-        step.replay->end_early(end, 0, 0);
-        signal_safe_report_case_finished(tc);
-        return true;
-    }
-    step.replay->replay(process.sent(), process.read_offset());
-    process.forget_read();
-    if (!process.ended())
+    if (case_process* const runner = step.runner) {
+        step.replay->replay(runner->sent(), runner->read_offset());
+        runner->forget_read();
         return false;
-    if (!step.replay->done())
-        step.replay->end_early(process.ending(), process.processor_time_us(), process.passes_counted());
+    }
+    step.replay->replay(step.sent, step.read);
+    if (step.end && !step.replay->done())
+        step.replay->end_early(*step.end, step.processor_time_us, step.passes_counted);
     signal_safe_report_case_finished(tc);
     return true;
 }
@@ -295,7 +359,7 @@ void run_isolated(unit_id id)
     if (runtime_config::jobs() == 1)
         keep_to_one.emplace();
     walk_signals const signals;
-    isolated_walk walk(runtime_config::jobs());
+    isolated_walk walk(runtime_config::jobs(), runtime_config::process_per_case());
     traverse_test_tree(id, walk);
     walk.finish();
     // A stop that came while no case was left to wait for.

@@ -79,15 +79,16 @@ walk_signals::~walk_signals()
 
 int walk_signals::wake_fd() { return s_wake[0]; }
 
-bool walk_signals::take_wake_ups()
+bool walk_signals::take_wake_ups(bool& continued)
 {
     char buffer[64];
+    bool came = false;
     if (s_wake[0] >= 0)
         while (read(s_wake[0], buffer, sizeof(buffer)) > 0)
-            ;
-    bool const continued = s_continued != 0;
+            came = true;
+    continued = s_continued != 0;
     s_continued = 0;
-    return continued;
+    return came;
 }
 
 int walk_signals::stop_requested() { return s_stop; }

@@ -4,6 +4,7 @@
 #include <quort/test/fwd_decl.hpp>
 
 #include <atomic>
+#include <cstdint>
 
 namespace quort {
 namespace unit_test {
@@ -36,12 +37,17 @@ struct case_end_note {
 struct case_shared_memory {
     shared_pass_counts passes;
     case_end_note end;
+    // The processor time the process had taken when its case started, in
+    // microseconds.
+    std::atomic<std::uint64_t> case_start_cpu_us;
 };
 
-// In the process forked to run the test case: runs it as the run in the
+// In the process forked to run test cases: runs first as the run in the
 // program's process would, with every event of its observers and of its
-// log sent down fd instead, and ends the process.
-[[noreturn]] void run_case_in_child(test_case const& tc, int fd, case_shared_memory& shared);
+// log sent down fd instead; then, while commands (-1 for none) gives the
+// id of another case and the last one did not fail critically, that case
+// in the same way; and ends the process.
+[[noreturn]] void run_cases_in_child(test_case const& first, int fd, int commands, case_shared_memory& shared);
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -12,6 +12,10 @@ namespace ut_detail {
 // process reads them (case_end_note), and not from the processes it forks.
 void share_with_program(case_shared_memory& shared);
 
+// Before each case the process runs: nothing counted or noted yet, and the
+// processor time it has taken so far.
+void start_case_in_shared_memory(case_shared_memory& shared);
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

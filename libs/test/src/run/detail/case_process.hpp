@@ -18,25 +18,16 @@ namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
-// While it lives, the program's process keeps to the processor it runs on,
-// and the processes forked to run test cases take the processors it had
-// before. A fork makes every processor the process ran on drop what it
-// knows of its memory, which costs more the more of them there are.
-class current_processor_pin {
-public:
-    current_processor_pin();
-    ~current_processor_pin();
-    current_processor_pin(current_processor_pin const&) = delete;
-    current_processor_pin& operator=(current_processor_pin const&) = delete;
-};
-
-// The process forked to run one test case, as the program's process sees
-// it: what it sent, whether it has ended, and how.
+// A process forked to run test cases, as the program's process sees it: what
+// it sent for the case it runs, whether it is done with it, whether it has
+// ended, and how.
 class case_process {
 public:
-    // Forks the process, which runs the case and sends its events; when
-    // that fails, started() is false and failure() says why.
-    explicit case_process(test_case const& tc);
+    // Forks the process, which runs tc and sends its events; one that
+    // serves many then runs each case it is given, until a case fails
+    // critically or the program's process gives no more. When the fork
+    // fails, started() is false and failure() says why.
+    case_process(test_case const& tc, bool serves_many);
     // A process still running is killed and waited for.
     ~case_process();
     case_process(case_process const&) = delete;
@@ -71,22 +62,33 @@ public:
     void end_now();
 
     bool ended() const { return m_ended; }
-    // Everything it sent, and how far the program's process has read it.
+    // Whether it runs a case it is not done with.
+    bool busy() const { return m_busy; }
+    // Hands an idle process that serves many the next case; false when it
+    // takes no more.
+    bool give(test_case const& tc);
+    // What it sent for its case, and how far the program's process has
+    // read it.
     std::string const& sent() const { return m_sent; }
     std::size_t& read_offset() { return m_read_offset; }
     // Drops what was read.
     void forget_read();
+    // Once it is done with its case, or ended: moves what it sent for the
+    // case and the program's process had yet to read onto bytes.
+    void take_unread(std::string& bytes);
 
     // Once it ended before it was done with its case: what the log is to
     // say of it.
     early_end ending() const;
-    // The processor time it took, in microseconds.
+    // The processor time its case took, in microseconds.
     unsigned long processor_time_us() const;
     // The passed assertions it counted, sent or not.
     counter_type passes_counted() const;
 
 private:
     void read_pipe();
+    // Finds the end of the case in what it sent.
+    void scan_sent();
     void close_pipe();
     void close_exit_fd();
     bool reap(bool block);
@@ -95,6 +97,12 @@ private:
     case_shared_memory* m_shared = nullptr;
     pid_t m_pid = -1;
     int m_pipe = -1;
+    // Where the next cases go; -1 for a process that runs one.
+    int m_commands = -1;
+    bool m_busy = true;
+    // It said it takes no more cases.
+    bool m_retiring = false;
+    std::size_t m_scanned = 0;
     int m_exit_fd = -1;
     std::uint64_t m_deadline_us = 0;
     bool m_ended = false;

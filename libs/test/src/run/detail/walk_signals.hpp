@@ -22,8 +22,9 @@ public:
     // Readable once one of them came; -1 when no descriptor could be made,
     // and the caller is to look now and then.
     static int wake_fd();
-    // Empties the descriptor. True when SIGCONT came since the last call.
-    static bool take_wake_ups();
+    // Empties the descriptor: true when any of them came since the last
+    // call, and continued set when SIGCONT did.
+    static bool take_wake_ups(bool& continued);
     // The stop signal that came, or 0.
     static int stop_requested();
     // In a process forked to run a test case, right after the fork: the
