@@ -64,9 +64,10 @@ are exact.
       yes runs each test case in a process of its own, so that a crash, an
       exit or a hang ends that case alone; default: no
   --jobs=N                     QUORT_TEST_JOBS
-      runs up to N test cases at once (auto: one per processor), each in a
-      process of its own, with the output of a run one at a time;
-      default: one at a time
+      runs up to N test cases at once (auto: one per processor), in N
+      worker processes that each run case after case (with --isolate=yes,
+      each case in a process of its own), with the output of a run one at
+      a time; default: one at a time
   --help
       prints this text and runs nothing
 
