@@ -6,7 +6,7 @@
 
 #include "log/entry_value.hpp"
 #include "monitor/library_reporting.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <cstdarg>
 #include <cstddef>

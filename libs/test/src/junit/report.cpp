@@ -9,8 +9,9 @@
 #include "junit/detail/report_state.hpp"
 #include "junit/detail/error_kinds.hpp"
 #include "log/log_sinks.hpp"
+#include "registration/global_fixtures.hpp"
 #include "registration/preconditions.hpp"
-#include "run/case_finish.hpp"
+#include "running/case_finish.hpp"
 #include "selection/selection.hpp"
 #include "tree/unit_paths.hpp"
 
@@ -319,6 +320,7 @@ void start_junit_report(const_string path, const_string name_so_far)
     report.start(path, name_so_far);
     framework::register_observer(report);
     add_case_finish_listener(report);
+    listen_to_fixture_steps(&report);
     s_junit_started = true;
 }
 
@@ -327,12 +329,6 @@ bool junit_report_lost() { return s_junit_started && s_junit_state.get().lost();
 // Without a JUnit file the state stays idle, with no path, no run and no
 // running case: these find nothing to do.
 void name_junit_report(const_string master_suite_name) { s_junit_state.get().name(master_suite_name); }
-void set_junit_error_type(const_string type) { s_junit_state.get().set_error_type(type); }
-void junit_fixture_started(const_string type_name) { s_junit_state.get().fixture_started(type_name); }
-void junit_fixture_ended(execution_exception const* failure, std::string const& text)
-{
-    s_junit_state.get().fixture_ended(failure, text);
-}
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -1,6 +1,6 @@
 #include "log/detail/log_state.hpp"
 
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 #include "log/log_tap.hpp"
 
 namespace quort {
@@ -24,7 +24,9 @@ void log_state::compose_contexts()
     m_contexts.clear();
     if (!shows_contexts(m_entry.m_level))
         return;
-    m_contexts = active_contexts();
+    // A printer that throws leaves the contexts before it, and its exception
+    // for the end of the entry.
+    m_contexts = active_contexts(&m_context_failure);
     tell_log_tap_contexts(m_contexts);
 }
 

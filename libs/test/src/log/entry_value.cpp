@@ -4,6 +4,7 @@
 
 #include "log/log_tap.hpp"
 
+#include <exception>
 #include <utility>
 
 namespace quort {
@@ -30,17 +31,25 @@ void write_entry(entry_value const& entry)
 {
     // The log's state takes every operation; the tap, if any, the entry.
     entry_capture capture;
+    // A context's printer that threw: the entry goes first.
+    std::exception_ptr failure;
     {
         capture_scope const capturing(capture);
         unit_test_log << log::begin() << log::file(entry.file()) << log::line(entry.line()) << entry.level();
         if (entry.composed()) {
             for (std::size_t i = 0; i < entry.pieces(); ++i)
                 unit_test_log << entry.piece(i);
-            unit_test_log << log::end();
+            try {
+                unit_test_log << log::end();
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
     }
     if (log_tap* const tap = s_log_diverted_to)
         tap->entry_written(entry, capture.contexts);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace ut_detail

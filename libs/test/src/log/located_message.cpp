@@ -4,7 +4,7 @@
 
 #include "log/detail/log_state.hpp"
 #include "log/log_tap.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <mutex>
 

@@ -1,10 +1,8 @@
 #include "monitor/signal_end.hpp"
 
 #include "foundation/signal_name.hpp"
-#include "log/fatal_entry.hpp"
 #include "monitor/crash_stack.hpp"
-#include "report/signal_safe_report.hpp"
-#include "run/check_context.hpp"
+#include "running/check_context.hpp"
 
 #include <atomic>
 #include <cstring>
@@ -20,6 +18,7 @@ namespace {
 std::atomic<bool> s_ending{false};
 bool volatile s_left_to_parent = false;
 void (*s_note_for_parent)(run_end const& end) = nullptr;
+run_end_writers s_writers = {nullptr, nullptr};
 // Set on the thread that ends the run; a signal that brings that thread
 // back here (an abort, which unblocks its own signal) ends the process.
 thread_local bool volatile t_ending = false;
@@ -79,8 +78,10 @@ void end_run_from_signal(run_end const& end, int exit_code)
 
     if (end.crash_stack)
         take_crash_stack(end.sig);
-    unit_test::ut_detail::write_fatal_entry_after_signal(end.message);
-    unit_test::ut_detail::write_report_after_signal();
+    if (s_writers.fatal_entry)
+        s_writers.fatal_entry(end.message);
+    if (s_writers.report)
+        s_writers.report();
     call_fatal_signal_hook(end);
 
     if (exit_code != 0)
@@ -101,6 +102,8 @@ void end_run_for_stop_signal(int sig)
     message << "the test program was stopped by " << (name ? name : "a signal");
     end_run_from_signal({sig, message.text(), execution_exception::ec_system_error, true, false}, 0);
 }
+
+void set_run_end_writers(run_end_writers writers) { s_writers = writers; }
 
 stop_signal_actions* stop_signal_actions::s_current = nullptr;
 

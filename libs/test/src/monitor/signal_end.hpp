@@ -21,6 +21,16 @@ namespace detail {
 // thread that gets here meanwhile waits for the first to end the process.
 [[noreturn]] void end_run_from_signal(run_end const& end, int exit_code);
 
+// What such an end writes before the JUnit file's hook: the running case's
+// fatal error entry and the report, set by the framework as it starts, for
+// the components above this one. Both are called in the signal handler and
+// do only what is safe there.
+struct run_end_writers {
+    void (*fatal_entry)(unit_test::const_string text);
+    void (*report)();
+};
+void set_run_end_writers(run_end_writers writers);
+
 // In a process forked to run one test case: such an end writes nothing,
 // since the program's process reports how the case's process ended, and
 // what this one wrote straight to the descriptors would come out twice.

@@ -6,7 +6,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/byte_sink.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 #include "text/xml_text.hpp"
 #include "tree/registry.hpp"
 

@@ -7,15 +7,15 @@
 #include <quort/test/test_observer.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "checks/fast_path.hpp"
+#include "running/fast_path.hpp"
 #include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
 #include "monitor/signal_end.hpp"
-#include "run/case_finish.hpp"
 #include "run/detail/case_memory.hpp"
+#include "running/case_finish.hpp"
 #include "run/detail/event_forwarder.hpp"
 #include "run/detail/test_case_run.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <cstddef>
 #include <cstdint>

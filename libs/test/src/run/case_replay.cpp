@@ -7,18 +7,18 @@
 #include <quort/test/unit_test_log.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "checks/library_check_file.hpp"
+#include "running/library_check_file.hpp"
 #include "log/entry_value.hpp"
 #include "log/located_message.hpp"
 #include "log/log_tap.hpp"
 #include "monitor/signal_end.hpp"
 #include "report/signal_safe_report.hpp"
-#include "run/case_finish.hpp"
+#include "running/case_finish.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/observer_list.hpp"
 #include "run/detail/test_case_run.hpp"
-#include "run/run_time_skip.hpp"
-#include "run/running_case.hpp"
+#include "running/skip_record.hpp"
+#include "running/running_case.hpp"
 
 #include <cstdint>
 #include <iostream>

@@ -4,11 +4,12 @@
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "checks/context_stack.hpp"
-#include "checks/fast_path.hpp"
+#include "running/context_stack.hpp"
+#include "running/fast_path.hpp"
 #include "log/entry_value.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
+#include <exception>
 #include <mutex>
 #include <utility>
 
@@ -67,7 +68,8 @@ void event_forwarder::exception_caught(execution_exception const& ex)
 {
     // The log reports an exception with these contexts unless a
     // checkpoint's came after them.
-    send_contexts(case_start_contexts(), 1);
+    std::exception_ptr ignored;
+    send_contexts(case_start_contexts(&ignored), 1);
     event e(event_kind::exception);
     e.number = static_cast<std::uint32_t>(ex.code());
     e.text = ex.what();

@@ -1,30 +1,19 @@
-#include "run/run_time_skip.hpp"
+#include <quort/test/skip.hpp>
 
 #include <quort/test/detail/check_engine.hpp>
 #include <quort/test/execution_monitor.hpp>
-#include <quort/test/skip.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "log/located_message.hpp"
-#include "run/check_context.hpp"
-#include "run/running_case.hpp"
-
-#include <optional>
-#include <utility>
+#include "running/check_context.hpp"
+#include "running/running_case.hpp"
+#include "running/skip_record.hpp"
 
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
 namespace {
-
-struct skip_record {
-    unit_id case_id;
-    std::string message;
-};
-
-// Written and read by the thread running the test cases.
-std::optional<skip_record> s_skip;
 
 // A usage error, counted and logged as a failed check is, in the place it
 // was made.
@@ -51,15 +40,6 @@ void skip_test_case(std::string const& message, char const* file, std::uint32_t 
     note_run_time_skip(tc->id, message);
     throw execution_skipped();
 }
-
-std::string const* run_time_skip(unit_id case_id)
-{
-    return s_skip && s_skip->case_id == case_id ? &s_skip->message : nullptr;
-}
-
-void note_run_time_skip(unit_id case_id, std::string message) { s_skip = skip_record{case_id, std::move(message)}; }
-
-void forget_run_time_skip() { s_skip.reset(); }
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -8,6 +8,7 @@
 #include "selection/run_order.hpp"
 #include "selection/detail/sharding.hpp"
 #include "selection/detail/filter.hpp"
+#include "tree/taking_part.hpp"
 #include "tree/unit_index.hpp"
 #include "config/usage_error.hpp"
 
@@ -27,7 +28,7 @@ namespace {
 using unit_set = std::unordered_set<unit_id>;
 
 struct run_selection {
-    // The cases and suites that take part in the run.
+    // The cases and suites that take part in the run, for the tree's walks.
     unit_set units;
     // The disabled ones among them that run all the same.
     unit_set run_though_disabled;
@@ -199,10 +200,9 @@ void select_units_to_run()
                     selection->run_though_disabled.insert(places[p].unit->id);
             }
     }
+    set_units_taking_part(std::move(selection->units));
     s_selection = std::move(selection);
 }
-
-bool takes_part_in_run(unit_id id) { return !s_selection || s_selection->units.count(id) != 0; }
 
 bool runs_though_disabled(test_unit const& tu)
 {

@@ -8,7 +8,8 @@
 #include "junit/detail/entry_recorder.hpp"
 #include "junit/detail/file.hpp"
 #include "monitor/fatal_signal_hook.hpp"
-#include "run/case_finish.hpp"
+#include "registration/global_fixtures.hpp"
+#include "running/case_finish.hpp"
 #include "tree/unit_paths.hpp"
 
 #include <cstddef>
@@ -26,7 +27,10 @@ namespace ut_detail {
 // writes it when the outermost run ends, or from a fatal signal that ends
 // the program first. The outcome of a case is the results collector's, so
 // the file and the report agree.
-class junit_report_t final : public test_observer, public case_finish_listener, private junit_entry_target {
+class junit_report_t final : public test_observer,
+                             public case_finish_listener,
+                             public fixture_step_listener,
+                             private junit_entry_target {
 public:
     junit_report_t() : m_recorder(*this) {}
     junit_report_t(junit_report_t const&) = delete;
@@ -35,9 +39,13 @@ public:
     void start(const_string path, const_string name_so_far);
     void name(const_string master_suite_name) { m_file.rename_provisional(master_suite_name); }
     bool lost() const { return m_lost; }
-    void set_error_type(const_string type);
-    void fixture_started(const_string type_name);
-    void fixture_ended(execution_exception const* failure, std::string const& text);
+    // While a global fixture is built or destroyed, its checks are recorded
+    // as those of a case of the master suite named after the fixture's type.
+    // The file holds that case when the fixture failed: with an error when
+    // failure ended the step, with text in its body, or with a failure when
+    // its checks failed.
+    void fixture_started(const_string type_name) override;
+    void fixture_ended(execution_exception const* failure, std::string const& text) override;
 
     void test_start(counter_type) override;
     void test_finish() override;
@@ -59,6 +67,10 @@ public:
     void write_after_signal(detail::run_end const& end);
 
 private:
+    // The case now running is written with this error type rather than that
+    // of its exception's code: for ends of a case that no code names.
+    void set_error_type(const_string type);
+
     struct entered_suite {
         unit_id id;
         std::string timestamp;

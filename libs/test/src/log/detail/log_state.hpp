@@ -8,10 +8,12 @@
 #include "foundation/stream_state_saver.hpp"
 
 #include <cstdint>
+#include <exception>
 #include <iosfwd>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quort {
@@ -83,6 +85,10 @@ public:
     // The entry being begun is a message that shows its place.
     void show_message_location() { m_entry.m_message_location = true; }
 
+    // The exception of a context's printer that failed while the entry was
+    // composed, once the entry is written; null for none.
+    std::exception_ptr take_context_failure() { return std::exchange(m_context_failure, nullptr); }
+
 private:
     bool any_entry_open() const;
     void write_value(log_sink& sink, const_string value);
@@ -104,6 +110,7 @@ private:
     bool m_checkpoint_contexts_current = false;
     std::vector<std::string> m_contexts;
     bool m_contexts_composed = false;
+    std::exception_ptr m_context_failure;
     // What the log's own sink is handed before the run has started the log;
     // null when nothing is held.
     std::unique_ptr<std::ostringstream> m_held;

@@ -5,7 +5,7 @@
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/fwd_decl.hpp>
 
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <quort/test/test_observer.hpp>
 
 #include "log/log_tap.hpp"
-#include "run/case_finish.hpp"
+#include "running/case_finish.hpp"
 #include "run/detail/case_child.hpp"
 #include "run/detail/event_channel.hpp"
 

@@ -1,7 +1,7 @@
-#include "run/case_finish.hpp"
+#include "running/case_finish.hpp"
 
 #include "foundation/first_use.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <mutex>
 #include <vector>

@@ -1,5 +1,5 @@
-#ifndef QUORT_TEST_SRC_RUN_CASE_FINISH_HPP
-#define QUORT_TEST_SRC_RUN_CASE_FINISH_HPP
+#ifndef QUORT_TEST_SRC_RUNNING_CASE_FINISH_HPP
+#define QUORT_TEST_SRC_RUNNING_CASE_FINISH_HPP
 
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>

@@ -1,4 +1,4 @@
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 
 namespace quort {
 namespace unit_test {
@@ -23,7 +23,7 @@ std::string composed(context_frame const& frame)
 
 // The case's own context, then the scopes from `innermost` out, outermost
 // first.
-std::vector<std::string> contexts_from(context_frame const* innermost)
+std::vector<std::string> contexts_from(context_frame const* innermost, std::exception_ptr* failure)
 {
     std::vector<context_frame const*> frames;
     for (context_frame const* frame = innermost; frame; frame = frame->outer())
@@ -34,10 +34,16 @@ std::vector<std::string> contexts_from(context_frame const* innermost)
     if (frames.empty() && !s_case_context)
         return messages;
     messages.reserve(frames.size() + 1);
-    if (s_case_context)
-        messages.push_back(composed(*s_case_context));
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-        messages.push_back(composed(**it));
+    try {
+        if (s_case_context)
+            messages.push_back(composed(*s_case_context));
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            messages.push_back(composed(**it));
+    } catch (...) {
+        if (!failure)
+            throw;
+        *failure = std::current_exception();
+    }
     return messages;
 }
 
@@ -45,14 +51,14 @@ std::vector<std::string> contexts_from(context_frame const* innermost)
 
 void set_case_context(context_frame const* frame) { s_case_context = frame; }
 
-std::vector<std::string> active_contexts()
+std::vector<std::string> active_contexts(std::exception_ptr* failure)
 {
-    return s_replayed ? s_replayed->in_force : contexts_from(innermost_context);
+    return s_replayed ? s_replayed->in_force : contexts_from(innermost_context, failure);
 }
 
-std::vector<std::string> case_start_contexts()
+std::vector<std::string> case_start_contexts(std::exception_ptr* failure)
 {
-    return s_replayed ? s_replayed->at_case_start : contexts_from(s_case_start);
+    return s_replayed ? s_replayed->at_case_start : contexts_from(s_case_start, failure);
 }
 
 void replay_contexts(replayed_contexts const* contexts) { s_replayed = contexts; }
