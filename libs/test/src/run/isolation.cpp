@@ -8,6 +8,7 @@
 
 #include "config/usage_error.hpp"
 #include "foundation/clock.hpp"
+#include "monitor/crash_stack.hpp"
 #include "run/detail/case_process.hpp"
 #include "run/detail/case_replay.hpp"
 #include "run/detail/observer_list.hpp"
@@ -353,6 +354,9 @@ void check_fork_is_safe()
 void run_isolated(unit_id id)
 {
     check_fork_is_safe();
+    // Once here rather than in each case's process, where it would read the
+    // unwinder's tables afresh every time.
+    detail::prepare_crash_stack();
     // One case at a time, the process waits for each; with more, the cases
     // it forks would start on its processor.
     std::optional<current_processor_pin> keep_to_one;
