@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace quort {
@@ -202,7 +203,13 @@ void case_replay::replay_event(event const& e)
         case event_kind::exception: {
             // The text as the monitor would have kept it, in a buffer of
             // its own.
-            std::string const what(e.text.begin(), e.text.size());
+            std::vector<std::string> texts = e.small != 0
+                                                 ? unpacked_texts(e.text)
+                                                 : std::vector<std::string>{std::string(e.text.begin(), e.text.size())};
+            if (texts.empty())
+                break;
+            std::string const what = std::move(texts.front());
+            m_contexts.at_case_start.assign(texts.begin() + 1, texts.end());
             execution_exception const ex(static_cast<execution_exception::error_code>(e.number),
                                          const_string(what.data(), what.data() + what.size()));
             framework::exception_caught(ex);
@@ -212,9 +219,7 @@ void case_replay::replay_event(event const& e)
         case event_kind::output:
             (e.small == 2 ? std::cerr : std::cout).write(e.text.begin(), static_cast<std::streamsize>(e.text.size()));
             break;
-        case event_kind::contexts:
-            (e.small == 0 ? m_contexts.in_force : m_contexts.at_case_start) = unpacked_texts(e.text);
-            break;
+        case event_kind::contexts: m_contexts.in_force = unpacked_texts(e.text); break;
         case event_kind::case_finished: replay_case_finished(e); break;
         case event_kind::entry: replay_entry(e); break;
         case event_kind::done: break;

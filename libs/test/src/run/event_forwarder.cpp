@@ -66,13 +66,22 @@ void event_forwarder::assertion_result(bool passed)
 
 void event_forwarder::exception_caught(execution_exception const& ex)
 {
-    // The log reports an exception with these contexts unless a
-    // checkpoint's came after them.
+    // The log reports an exception with the contexts that held when the
+    // body started, unless a checkpoint's came after them.
+    // Nothing is allocated where there are none: the heap may be what
+    // failed.
     std::exception_ptr ignored;
-    send_contexts(case_start_contexts(&ignored), 1);
+    std::vector<std::string> texts = case_start_contexts(&ignored);
     event e(event_kind::exception);
     e.number = static_cast<std::uint32_t>(ex.code());
     e.text = ex.what();
+    std::string packed;
+    if (!texts.empty()) {
+        texts.emplace(texts.begin(), ex.what().begin(), ex.what().size());
+        packed = packed_texts(texts);
+        e.small = 1;
+        e.text = const_string(packed.data(), packed.data() + packed.size());
+    }
     emit(e, true);
 }
 
@@ -93,7 +102,13 @@ void event_forwarder::log_operation(log_op op, const_string text, std::uint32_t 
     emit(e, op == log_op::end_entry || op == log_op::checkpoint || op == log_op::threshold);
 }
 
-void event_forwarder::contexts_taken(std::vector<std::string> const& messages) { send_contexts(messages, 0); }
+void event_forwarder::contexts_taken(std::vector<std::string> const& messages)
+{
+    std::string const packed = packed_texts(messages);
+    event e(event_kind::contexts);
+    e.text = const_string(packed.data(), packed.data() + packed.size());
+    emit(e, false);
+}
 
 void event_forwarder::entry_written(entry_value const& entry, std::vector<std::string> const& contexts)
 {
@@ -156,15 +171,6 @@ event event_forwarder::unit_event(event_kind kind, test_unit const& tu)
     event e{kind};
     e.number = tu.id;
     return e;
-}
-
-void event_forwarder::send_contexts(std::vector<std::string> const& messages, std::uint8_t which)
-{
-    std::string const packed = packed_texts(messages);
-    event e(event_kind::contexts);
-    e.small = which;
-    e.text = const_string(packed.data(), packed.data() + packed.size());
-    emit(e, false);
 }
 
 void event_forwarder::emit(event const& e, bool send)

@@ -29,13 +29,15 @@ enum class event_kind : std::uint8_t {
     passes,        // wide: how many passed assertions; text and number:
                    // the file and line of the last, when the log has
                    // yet to take them
-    exception,     // number: the error code; text: what
+    exception,     // number: the error code; text: what, or, with small
+                   // 1, packed_texts of what and the contexts that held
+                   // when the case's body started
     log_operation, // small: the log_op; text, number and small2 as the
                    // tap had them
     output,        // small: 1 for standard output, 2 for standard
                    // error; text: what the case wrote there
-    contexts,      // small: 0 for those in force, 1 for those that held
-                   // when the case's body started; text: packed_texts
+    contexts,      // text: packed_texts of the contexts in force, for the
+                   // entry or the checkpoint that follows
     case_finished, // number: the case's id; wide: its wall time; small: 1
                    // when it skipped itself; text: the skip's message
     entry,         // a check's entry: small: entry_flags; small2: the

@@ -67,8 +67,6 @@ public:
 private:
     static event unit_event(event_kind kind, test_unit const& tu);
 
-    // which: the kind of contexts record.
-    void send_contexts(std::vector<std::string> const& messages, std::uint8_t which);
     void emit(event const& e, bool send);
     void flush_passes();
 
