@@ -6,78 +6,27 @@
 #include "foundation/signal_name.hpp"
 #include "log/diverted_log.hpp"
 
-#include <quort/test/exit_codes.hpp>
-
+#include "run/detail/case_fork.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/processor_pin.hpp"
 #include "run/detail/walk_signals.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
-#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
-#if defined(__linux__)
-#include <sys/prctl.h>
-#endif
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
-
-namespace {
-
-// A descriptor that becomes readable when the process ends; -1 where the
-// system has none.
-int exit_fd_of(pid_t pid)
-{
-#ifdef SYS_pidfd_open
-    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    return -1;
-#endif
-}
-
-// What the program's process keeps open for the case processes running:
-// their pipes and the descriptors of their ends.
-std::vector<int> s_open_descriptors;
-
-void close_kept(int& fd)
-{
-    if (fd < 0)
-        return;
-    s_open_descriptors.erase(std::remove(s_open_descriptors.begin(), s_open_descriptors.end(), fd),
-                             s_open_descriptors.end());
-    ::close(fd);
-    fd = -1;
-}
-
-// In the case's process right after the fork: it ends when the program's
-// process does, even by SIGKILL. A parent that ended before the request
-// was made is no longer the parent. Signal-safe.
-void end_with_parent(pid_t parent)
-{
-#if defined(__linux__)
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-        _exit(exit_execution_failure);
-#else
-    static_cast<void>(parent);
-#endif
-}
-
-} // namespace
 
 case_process::case_process(test_case const& tc, bool serves_many) : m_time_limit(tc.timeout)
 {
@@ -143,8 +92,7 @@ case_process::case_process(test_case const& tc, bool serves_many) : m_time_limit
         m_commands = commands[1];
         // No case's process holds what the program's process keeps of
         // the others.
-        for (int const fd : s_open_descriptors)
-            ::close(fd);
+        close_kept_in_child();
         walk_signals::restore_in_child();
         current_processor_pin::release_in_child();
         run_cases_in_child(tc, fds[1], m_commands, *m_shared);
@@ -156,12 +104,12 @@ case_process::case_process(test_case const& tc, bool serves_many) : m_time_limit
     m_pipe = fds[0];
     m_commands = commands[0];
     fcntl(m_pipe, F_SETFL, O_NONBLOCK);
-    s_open_descriptors.push_back(m_pipe);
+    keep_descriptor(m_pipe);
     if (m_commands >= 0)
-        s_open_descriptors.push_back(m_commands);
+        keep_descriptor(m_commands);
     m_exit_fd = exit_fd_of(pid);
     if (m_exit_fd >= 0)
-        s_open_descriptors.push_back(m_exit_fd);
+        keep_descriptor(m_exit_fd);
     if (m_time_limit != 0)
         m_deadline_us = monotonic_us() + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
 }
