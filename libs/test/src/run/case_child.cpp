@@ -11,9 +11,11 @@
 #include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
 #include "monitor/signal_end.hpp"
+#include "run/detail/case_fork.hpp"
 #include "run/detail/case_memory.hpp"
 #include "running/case_finish.hpp"
 #include "run/detail/event_forwarder.hpp"
+#include "run/detail/processor_pin.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "running/running_case.hpp"
 
@@ -25,6 +27,9 @@
 #include <mutex>
 #include <streambuf>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quort {
@@ -184,6 +189,7 @@ void run_cases_in_child(test_case const& first, int fd, int commands, case_share
             critical = run_test_case(*tc, nullptr);
             std::fflush(nullptr);
             forwarder.done(critical);
+            shared.done_sent.store(!shared.end.channel_closed.load());
         } catch (...) {
             code = exit_execution_failure;
         }
@@ -196,6 +202,74 @@ void run_cases_in_child(test_case const& first, int fd, int commands, case_share
         tc = next_case(commands);
     }
     _exit(code);
+}
+
+namespace {
+
+std::uint64_t microseconds(rusage const& usage)
+{
+    auto const us = [](timeval const& t) {
+        return static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_usec);
+    };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+// Waits for the case's process pid to end: its wait status, or -1 when it
+// could not be waited for. A stop the process does not come back from
+// within a fifth of a second, as it does when the terminal stopped the
+// program with it, is passed on to this process.
+int wait_for_case(pid_t pid, rusage& usage)
+{
+    for (;;) {
+        int status = 0;
+        pid_t const got = wait4(pid, &status, WUNTRACED, &usage);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != pid)
+            return -1;
+        if (!WIFSTOPPED(status))
+            return status;
+        bool went_on = false;
+        for (int i = 0; i < 20 && !went_on; ++i) {
+            usleep(10000);
+            int now = 0;
+            pid_t const seen = wait4(pid, &now, WNOHANG | WUNTRACED | WCONTINUED, &usage);
+            if (seen == pid && WIFCONTINUED(now))
+                went_on = true;
+            else if (seen == pid && !WIFSTOPPED(now))
+                return now;
+        }
+        if (!went_on)
+            raise(WSTOPSIG(status));
+    }
+}
+
+} // namespace
+
+void fork_cases_in_child(test_case const& first, int fd, int commands, case_shared_memory& shared)
+{
+    pid_t const worker = getpid();
+    for (test_case const* tc = &first; tc; tc = next_case(commands)) {
+        shared.done_sent.store(false);
+        pid_t const pid = fork();
+        if (pid < 0)
+            _exit(exit_execution_failure);
+        if (pid == 0) {
+            end_with_parent(worker);
+            ::close(commands);
+            current_processor_pin::release_in_child();
+            run_cases_in_child(*tc, fd, -1, shared);
+        }
+        rusage usage{};
+        int const status = wait_for_case(pid, usage);
+        if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == exit_success && shared.done_sent.load())
+            continue;
+        shared.forked_status.store(status < 0 ? 0 : status);
+        shared.forked_cpu_us.store(microseconds(usage));
+        shared.forked_ended.store(true);
+        _exit(exit_success);
+    }
+    _exit(exit_success);
 }
 
 } // namespace ut_detail

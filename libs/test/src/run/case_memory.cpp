@@ -34,7 +34,8 @@ void keep_counts_to_this_process()
     if (mmap(at, sizeof(case_shared_memory), PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) ==
         MAP_FAILED)
         return;
-    new (at) case_shared_memory{{on_running_thread, {elsewhere}}, {{false}, {0}, 0, {}, {}}, {0}};
+    new (at) case_shared_memory{
+        {on_running_thread, {elsewhere}}, {{false}, {0}, 0, {}, {}}, {0}, {false}, {false}, {0}, {0}};
 }
 
 // What the program's process is to log for the case, once. Signal-safe:
@@ -72,6 +73,7 @@ void start_case_in_shared_memory(case_shared_memory& shared)
     shared.passes.elsewhere.store(0);
     shared.end.text_length.store(0);
     shared.end.kind[0] = '\0';
+    shared.done_sent.store(false);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto const us = [](timeval const& t) {

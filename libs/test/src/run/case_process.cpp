@@ -28,7 +28,9 @@ namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
-case_process::case_process(test_case const& tc, bool serves_many) : m_time_limit(tc.timeout)
+case_process::case_process(test_case const& tc, bool forks_per_case)
+    : m_time_limit(tc.timeout),
+      m_forks_per_case(forks_per_case)
 {
     // What this process still holds would be written a second time by the
     // child.
@@ -44,7 +46,7 @@ case_process::case_process(test_case const& tc, bool serves_many) : m_time_limit
         m_failure = std::string("mmap: ") + std::strerror(errno);
         return;
     }
-    m_shared = new (shared) case_shared_memory{{0, {0}}, {{false}, {0}, 0, {}, {}}, {0}};
+    m_shared = new (shared) case_shared_memory{{0, {0}}, {{false}, {0}, 0, {}, {}}, {0}, {false}, {false}, {0}, {0}};
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -69,7 +71,7 @@ case_process::case_process(test_case const& tc, bool serves_many) : m_time_limit
     // The cases after the first go down a socket, which a process that
     // ended makes fail without a signal.
     int commands[2] = {-1, -1};
-    if (serves_many && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) {
         m_failure = std::string("socketpair: ") + std::strerror(errno);
         ::close(fds[0]);
         ::close(fds[1]);
@@ -94,6 +96,10 @@ case_process::case_process(test_case const& tc, bool serves_many) : m_time_limit
         // the others.
         close_kept_in_child();
         walk_signals::restore_in_child();
+        // A worker that forks keeps to the program's processor, as the
+        // program's process would, and its case processes take them all.
+        if (forks_per_case)
+            fork_cases_in_child(tc, fds[1], m_commands, *m_shared);
         current_processor_pin::release_in_child();
         run_cases_in_child(tc, fds[1], m_commands, *m_shared);
     }
@@ -188,7 +194,9 @@ void case_process::scan_sent()
     while (m_busy && read_event(m_sent, m_scanned, e))
         if (e.kind == event_kind::done) {
             m_busy = false;
-            m_retiring = e.small != 0 || m_commands < 0;
+            // A critical failure leaves a process no sound place for
+            // another case; a process forked for the case has ended anyway.
+            m_retiring = e.small != 0 && !m_forks_per_case;
         }
 }
 
@@ -308,16 +316,18 @@ early_end case_process::ending() const
         end.text = "the test case's process closed the library's channel";
         return end;
     }
-    if (m_status_taken) {
+    bool const forked = m_shared->forked_ended.load();
+    if (m_status_taken && !forked) {
         end.text = "the test case's process ended, and something else took its status";
         return end;
     }
-    if (WIFEXITED(m_status)) {
-        end.text = "the test case's process ended: exit code " + std::to_string(WEXITSTATUS(m_status));
+    int const status = forked ? m_shared->forked_status.load() : m_status;
+    if (WIFEXITED(status)) {
+        end.text = "the test case's process ended: exit code " + std::to_string(WEXITSTATUS(status));
         end.junit_type = "exit";
         return end;
     }
-    int const sig = WTERMSIG(m_status);
+    int const sig = WTERMSIG(status);
     char const* const name = signal_name(sig);
     end.text = std::string("the test case's process ended: signal ") + (name ? std::string(name) : std::to_string(sig));
     return end;
@@ -336,6 +346,8 @@ unsigned long case_process::processor_time_us() const
     auto const us = [](timeval const& t) {
         return static_cast<unsigned long>(t.tv_sec) * 1000000ul + static_cast<unsigned long>(t.tv_usec);
     };
+    if (m_shared && m_shared->forked_ended.load())
+        return static_cast<unsigned long>(m_shared->forked_cpu_us.load());
     std::uint64_t const start = m_shared ? m_shared->case_start_cpu_us.load() : 0;
     std::uint64_t const total = us(m_usage.ru_utime) + us(m_usage.ru_stime);
     return static_cast<unsigned long>(total > start ? total - start : 0);

@@ -74,8 +74,8 @@ struct run_step {
 
 // The walk of an isolated run. Each test case starts as soon as fewer than
 // jobs cases run, or once the units it depends on are settled: in a worker
-// that is done with its case, or else in a process forked for it (a new
-// worker, or under process_per_case a process that runs that case alone).
+// that is done with its case, or else in a new worker, forked for it. Under
+// process_per_case each worker runs each case in a process it forks for it.
 // The steps are written in order, each once those before it are, the first
 // test case in the order as its process sends its events, the others once
 // it comes to them. However a case's process ends, the run goes on with
@@ -139,7 +139,7 @@ private:
                     add_case(tc, process.get(), nullptr);
                     return;
                 }
-            std::unique_ptr<case_process> process(new case_process(tc, !m_process_per_case));
+            std::unique_ptr<case_process> process(new case_process(tc, m_process_per_case));
             // The system may have room for it once another case has ended.
             if (!process->started() && busy() != 0) {
                 wait();

@@ -40,6 +40,14 @@ struct case_shared_memory {
     // The processor time the process had taken when its case started, in
     // microseconds.
     std::atomic<std::uint64_t> case_start_cpu_us;
+    // The case's process sent the end of its case.
+    std::atomic<bool> done_sent;
+    // Under a worker that forks a process for each case: that process ended
+    // before it was done, with this wait status, having taken this much
+    // processor time, in microseconds.
+    std::atomic<bool> forked_ended;
+    std::atomic<int> forked_status;
+    std::atomic<std::uint64_t> forked_cpu_us;
 };
 
 // In the process forked to run test cases: runs first as the run in the
@@ -48,6 +56,15 @@ struct case_shared_memory {
 // id of another case and the last one did not fail critically, that case
 // in the same way; and ends the process.
 [[noreturn]] void run_cases_in_child(test_case const& first, int fd, int commands, case_shared_memory& shared);
+
+// In a worker forked to fork a process for each case: forks one for first,
+// which runs it as run_cases_in_child runs one case, and waits for it;
+// then, while commands gives the id of another case, the same for that
+// case. A case's process that ended before it was done ends the worker,
+// with its end in shared. One that stopped by itself stops the worker, by
+// the same signal, for the program's process to see; one stopped together
+// with the program (at a terminal) is waited for again once continued.
+[[noreturn]] void fork_cases_in_child(test_case const& first, int fd, int commands, case_shared_memory& shared);
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -23,11 +23,12 @@ namespace ut_detail {
 // ended, and how.
 class case_process {
 public:
-    // Forks the process, which runs tc and sends its events; one that
-    // serves many then runs each case it is given, until a case fails
-    // critically or the program's process gives no more. When the fork
-    // fails, started() is false and failure() says why.
-    case_process(test_case const& tc, bool serves_many);
+    // Forks the process, a worker, which runs tc and sends its events, then
+    // each case it is given, until a case fails critically or the
+    // program's process gives no more; one that forks per case runs each in
+    // a process it forks for the case. When the fork fails, started() is
+    // false and failure() says why.
+    case_process(test_case const& tc, bool forks_per_case);
     // A process still running is killed and waited for.
     ~case_process();
     case_process(case_process const&) = delete;
@@ -94,10 +95,11 @@ private:
     bool reap(bool block);
 
     unsigned int m_time_limit;
+    bool const m_forks_per_case;
     case_shared_memory* m_shared = nullptr;
     pid_t m_pid = -1;
     int m_pipe = -1;
-    // Where the next cases go; -1 for a process that runs one.
+    // Where the next cases go.
     int m_commands = -1;
     bool m_busy = true;
     // It said it takes no more cases.
