@@ -135,7 +135,7 @@ case_process::~case_process()
     }
 }
 
-void case_process::poll_process()
+void case_process::poll_process(bool may_have_changed)
 {
     if (m_ended)
         return;
@@ -144,7 +144,8 @@ void case_process::poll_process()
     scan_sent();
     // Without a descriptor for its end, the end of the pipe tells that the
     // process is ending; until then it is asked without waiting.
-    reap(m_exit_fd < 0 && m_pipe < 0);
+    if (may_have_changed || m_exit_fd < 0 || m_pipe < 0)
+        reap(m_exit_fd < 0 && m_pipe < 0);
 }
 
 void case_process::kill_for_time_limit()

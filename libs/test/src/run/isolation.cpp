@@ -244,8 +244,9 @@ void isolated_walk::wait()
     std::uint64_t const now = monotonic_us();
     for (std::size_t i = 0; i < m_processes.size(); ++i) {
         case_process& process = *m_processes[i];
-        if (signalled || m_poll[2 * i].revents != 0 || m_poll[2 * i + 1].revents != 0)
-            process.poll_process();
+        bool const exit_seen = m_poll[2 * i + 1].revents != 0;
+        if (signalled || exit_seen || m_poll[2 * i].revents != 0)
+            process.poll_process(signalled || exit_seen);
         if (continued)
             process.restart_stop_grace(now);
         if (!process.ended() && process.busy()) {

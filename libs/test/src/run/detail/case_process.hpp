@@ -45,9 +45,10 @@ public:
     // and once it is killed.
     std::uint64_t deadline_us() const { return m_deadline_us; }
 
-    // Takes what the pipe holds, and finds out whether the process ended,
-    // stopped or went on after a stop.
-    void poll_process();
+    // Takes what the pipe holds, and, when it may have ended, stopped or
+    // gone on after a stop (a signal came, or the descriptor of its end is
+    // readable), finds out.
+    void poll_process(bool may_have_changed);
     // Kills the process, which outlived its time limit.
     void kill_for_time_limit();
     // Monotonic microseconds since which the process is seen stopped; 0
