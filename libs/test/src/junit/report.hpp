@@ -2,9 +2,6 @@
 #define QUORT_TEST_SRC_JUNIT_REPORT_HPP
 
 #include <quort/test/basic_cstring.hpp>
-#include <quort/test/execution_monitor.hpp>
-
-#include <string>
 
 namespace quort {
 namespace unit_test {

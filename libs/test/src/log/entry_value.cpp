@@ -16,15 +16,12 @@ entry_value& entry_value::operator<<(const_string piece)
     // The log drops empty values: no formatter is handed one.
     if (piece.is_empty())
         return *this;
-    m_text.append(piece.begin(), piece.size());
-    m_piece_ends.push_back(m_text.size());
+    if (m_count < inline_pieces)
+        m_inline[m_count] = piece;
+    else
+        m_more.push_back(piece);
+    ++m_count;
     return *this;
-}
-
-const_string entry_value::piece(std::size_t i) const
-{
-    std::size_t const start = i == 0 ? 0 : m_piece_ends[i - 1];
-    return const_string(m_text.data() + start, m_text.data() + m_piece_ends[i]);
 }
 
 void write_entry(entry_value const& entry)

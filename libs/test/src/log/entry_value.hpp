@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace quort {
@@ -15,8 +14,10 @@ namespace ut_detail {
 
 // The entry of a check, as one value: where it was made, its level, and its
 // text in the pieces it was composed of, each of which the formatters are
-// handed in turn. An entry the log would not write is not composed: it
-// only begins, as the log's entry stream would have it.
+// handed in turn. The value holds the pieces as they are given, which must
+// outlive it, as the texts of a check outlive its report. An entry the log
+// would not write is not composed: it only begins, as the log's entry
+// stream would have it.
 class entry_value {
 public:
     entry_value(const_string file, std::uint32_t line, log_level level) : m_file(file), m_line(line), m_level(level) {}
@@ -29,16 +30,19 @@ public:
     void set_composed() { m_composed = true; }
 
     entry_value& operator<<(const_string piece);
-    std::size_t pieces() const { return m_piece_ends.size(); }
-    const_string piece(std::size_t i) const;
+    std::size_t pieces() const { return m_count; }
+    const_string piece(std::size_t i) const { return i < inline_pieces ? m_inline[i] : m_more[i - inline_pieces]; }
 
 private:
     const_string m_file;
     std::uint32_t m_line;
     log_level m_level;
     bool m_composed = false;
-    std::string m_text;
-    std::vector<std::size_t> m_piece_ends;
+    // The pieces of a usual entry take no allocation.
+    static constexpr std::size_t inline_pieces = 24;
+    const_string m_inline[inline_pieces];
+    std::vector<const_string> m_more;
+    std::size_t m_count = 0;
 };
 
 // Writes the entry: begins it, and when it is composed, writes its pieces
