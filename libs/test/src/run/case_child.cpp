@@ -249,6 +249,13 @@ int wait_for_case(pid_t pid, rusage& usage)
 void fork_cases_in_child(test_case const& first, int fd, int commands, case_shared_memory& shared)
 {
     pid_t const worker = getpid();
+    // The worker waits for its cases' processes whatever test code set
+    // SIGCHLD to; each case's process has the test code's action back.
+    struct sigaction tests_action {};
+    struct sigaction waiting {};
+    waiting.sa_handler = SIG_DFL;
+    sigemptyset(&waiting.sa_mask);
+    sigaction(SIGCHLD, &waiting, &tests_action);
     for (test_case const* tc = &first; tc; tc = next_case(commands)) {
         shared.done_sent.store(false);
         pid_t const pid = fork();
@@ -256,6 +263,7 @@ void fork_cases_in_child(test_case const& first, int fd, int commands, case_shar
             _exit(exit_execution_failure);
         if (pid == 0) {
             end_with_parent(worker);
+            sigaction(SIGCHLD, &tests_action, nullptr);
             ::close(commands);
             current_processor_pin::release_in_child();
             run_cases_in_child(*tc, fd, -1, shared);
