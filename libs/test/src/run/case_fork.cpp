@@ -1,10 +1,16 @@
 #include "run/detail/case_fork.hpp"
 
+#include "config/usage_error.hpp"
+#include "run/isolation.hpp"
+
 #include <quort/test/exit_codes.hpp>
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <signal.h>
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -20,7 +26,29 @@ namespace {
 
 std::vector<int> s_open_descriptors;
 
+std::size_t running_threads()
+{
+    DIR* const dir = opendir("/proc/self/task");
+    if (!dir)
+        return 1;
+    std::size_t count = 0;
+    while (dirent const* const entry = readdir(dir))
+        if (entry->d_name[0] != '.')
+            ++count;
+    closedir(dir);
+    return count;
+}
+
 } // namespace
+
+void check_fork_is_safe()
+{
+    std::size_t const threads = running_threads();
+    if (threads > 1)
+        throw usage_error("--isolate and --jobs fork a process for each test case, which is not safe while the "
+                          "program runs " +
+                          std::to_string(threads) + " threads");
+}
 
 int exit_fd_of(pid_t pid)
 {

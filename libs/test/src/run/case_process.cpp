@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <new>
 
@@ -186,34 +187,68 @@ void case_process::forget_read()
 {
     m_sent.erase(0, m_read_offset);
     m_scanned -= std::min(m_scanned, m_read_offset);
+    for (std::size_t& end : m_done_ends)
+        end -= std::min(end, m_read_offset);
     m_read_offset = 0;
+}
+
+void case_process::start_deadline()
+{
+    m_killed = false;
+    m_stopped_since_us = 0;
+    m_deadline_us = 0;
+    if (m_time_limit != 0)
+        m_deadline_us = monotonic_us() + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
 }
 
 void case_process::scan_sent()
 {
     event e;
-    while (m_busy && read_event(m_sent, m_scanned, e))
-        if (e.kind == event_kind::done) {
-            m_busy = false;
-            // A critical failure leaves a process no sound place for
-            // another case; a process forked for the case has ended anyway.
-            m_retiring = e.small != 0 && !m_forks_per_case;
+    while (m_busy && read_event(m_sent, m_scanned, e)) {
+        if (e.kind != event_kind::done)
+            continue;
+        m_done_ends.push_back(m_scanned);
+        // A critical failure leaves a process no sound place for another
+        // case; a process forked for the case has ended anyway. A worker
+        // that ends leaves the case it was given next unstarted.
+        m_retiring = e.small != 0 && !m_forks_per_case;
+        m_busy = !m_retiring && !m_queued.empty();
+        if (m_busy) {
+            m_time_limit = m_queued.front();
+            m_queued.pop_front();
+            start_deadline();
         }
+    }
 }
 
-void case_process::take_unread(std::string& bytes)
+bool case_process::take_finished(std::string& bytes)
 {
-    std::size_t const end = m_busy ? m_sent.size() : m_scanned;
+    if (m_done_ends.empty())
+        return false;
+    std::size_t const end = m_done_ends.front();
+    m_done_ends.pop_front();
     if (end > m_read_offset)
         bytes.append(m_sent, m_read_offset, end - m_read_offset);
     m_sent.erase(0, end);
     m_scanned -= end;
+    for (std::size_t& later : m_done_ends)
+        later -= end;
+    m_read_offset = 0;
+    return true;
+}
+
+void case_process::take_unread(std::string& bytes)
+{
+    if (m_sent.size() > m_read_offset)
+        bytes.append(m_sent, m_read_offset, m_sent.size() - m_read_offset);
+    m_sent.clear();
+    m_scanned = 0;
     m_read_offset = 0;
 }
 
 bool case_process::give(test_case const& tc)
 {
-    if (m_busy || m_retiring || m_ended || m_commands < 0)
+    if (m_retiring || m_ended || m_commands < 0 || !m_queued.empty())
         return false;
     auto const id = static_cast<std::uint32_t>(tc.id);
     ssize_t written;
@@ -224,12 +259,13 @@ bool case_process::give(test_case const& tc)
         m_retiring = true;
         return false;
     }
+    if (m_busy) {
+        m_queued.push_back(tc.timeout);
+        return true;
+    }
     m_busy = true;
     m_time_limit = tc.timeout;
-    m_killed = false;
-    m_deadline_us = 0;
-    if (m_time_limit != 0)
-        m_deadline_us = monotonic_us() + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
+    start_deadline();
     return true;
 }
 
@@ -286,6 +322,7 @@ bool case_process::reap(bool block)
         read_pipe();
         close_pipe();
     }
+    scan_sent();
     close_exit_fd();
     return true;
 }

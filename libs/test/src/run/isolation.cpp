@@ -6,7 +6,6 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "config/usage_error.hpp"
 #include "foundation/clock.hpp"
 #include "monitor/crash_stack.hpp"
 #include "run/detail/case_process.hpp"
@@ -28,7 +27,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <dirent.h>
 #include <poll.h>
 
 namespace quort {
@@ -36,19 +34,6 @@ namespace unit_test {
 namespace ut_detail {
 
 namespace {
-
-std::size_t running_threads()
-{
-    DIR* const dir = opendir("/proc/self/task");
-    if (!dir)
-        return 1;
-    std::size_t count = 0;
-    while (dirent const* const entry = readdir(dir))
-        if (entry->d_name[0] != '.')
-            ++count;
-    closedir(dir);
-    return count;
-}
 
 // One step of the run's order: a unit event, or a test case, whose
 // process's events the observers have in turn.
@@ -123,33 +108,43 @@ private:
         write_out();
     }
 
-    std::size_t busy() const
-    {
-        return static_cast<std::size_t>(std::count_if(
-            m_processes.begin(), m_processes.end(), [](std::unique_ptr<case_process> const& p) { return p->busy(); }));
-    }
-
+    // A worker with no case takes it, else a new worker while there are
+    // fewer than jobs, else a worker with one case, to run next; else the
+    // walk waits for one.
     void start_case(test_case const& tc)
     {
         for (;;) {
-            while (busy() >= m_jobs)
-                wait();
-            for (std::unique_ptr<case_process>& process : m_processes)
-                if (process->give(tc)) {
-                    add_case(tc, process.get(), nullptr);
-                    return;
-                }
-            std::unique_ptr<case_process> process(new case_process(tc, m_process_per_case));
-            // The system may have room for it once another case has ended.
-            if (!process->started() && busy() != 0) {
-                wait();
-                continue;
+            if (case_process* const worker = give(tc, 0)) {
+                add_case(tc, worker, nullptr);
+                return;
             }
-            add_case(tc, process.get(), process->started() ? nullptr : &process->failure());
-            if (process->started())
-                m_processes.push_back(std::move(process));
-            return;
+            if (m_processes.size() < m_jobs) {
+                std::unique_ptr<case_process> process(new case_process(tc, m_process_per_case));
+                // The system may have room for it once another case has
+                // ended.
+                if (!process->started() && !m_processes.empty()) {
+                    wait();
+                    continue;
+                }
+                add_case(tc, process.get(), process->started() ? nullptr : &process->failure());
+                if (process->started())
+                    m_processes.push_back(std::move(process));
+                return;
+            }
+            if (case_process* const worker = give(tc, 1)) {
+                add_case(tc, worker, nullptr);
+                return;
+            }
+            wait();
         }
+    }
+
+    case_process* give(test_case const& tc, std::size_t outstanding)
+    {
+        for (std::unique_ptr<case_process>& process : m_processes)
+            if (process->outstanding() == outstanding && process->give(tc))
+                return process.get();
+        return nullptr;
     }
 
     void add_case(test_case const& tc, case_process* runner, std::string const* failure)
@@ -191,8 +186,10 @@ private:
     // Added at the back and written from the front, so that a process can
     // point at the step of its case.
     std::deque<run_step> m_steps;
-    // The processes that have not ended.
+    // The processes that have not ended, and those forked meanwhile for
+    // the cases of a worker that ended before it started them.
     std::vector<std::unique_ptr<case_process>> m_processes;
+    std::vector<std::unique_ptr<case_process>> m_fresh;
     std::vector<pollfd> m_poll;
     std::unordered_set<unit_id> m_settled;
 };
@@ -260,24 +257,44 @@ void isolated_walk::wait()
     m_processes.erase(std::remove_if(m_processes.begin(), m_processes.end(),
                                      [](std::unique_ptr<case_process> const& p) { return p->ended(); }),
                       m_processes.end());
+    for (std::unique_ptr<case_process>& fresh : m_fresh)
+        m_processes.push_back(std::move(fresh));
+    m_fresh.clear();
     write_out();
 }
 
 void isolated_walk::collect(case_process& process)
 {
-    if (process.busy() && !process.ended())
-        return;
+    bool current = true;
     for (run_step& step : m_steps) {
         if (step.runner != &process)
             continue;
-        process.take_unread(step.sent);
+        if (process.take_finished(step.sent)) {
+            step.runner = nullptr;
+            continue;
+        }
+        if (!process.ended())
+            return;
         step.runner = nullptr;
-        if (process.busy()) {
+        if (current && process.busy()) {
+            process.take_unread(step.sent);
             step.end = process.ending();
             step.processor_time_us = process.processor_time_us();
             step.passes_counted = process.passes_counted();
+        } else {
+            // Given to run next, it never started: a fresh worker runs it.
+            std::unique_ptr<case_process> fresh(
+                new case_process(static_cast<test_case const&>(*step.unit), m_process_per_case));
+            if (fresh->started()) {
+                step.runner = fresh.get();
+                m_fresh.push_back(std::move(fresh));
+            } else {
+                early_end end;
+                end.text = "the test case's process could not be started: " + fresh->failure();
+                step.end = end;
+            }
         }
-        return;
+        current = false;
     }
 }
 
@@ -342,15 +359,6 @@ bool isolated_walk::write_step(run_step& step)
 }
 
 } // namespace
-
-void check_fork_is_safe()
-{
-    std::size_t const threads = running_threads();
-    if (threads > 1)
-        throw usage_error("--isolate and --jobs fork a process for each test case, which is not safe while the "
-                          "program runs " +
-                          std::to_string(threads) + " threads");
-}
 
 void run_isolated(unit_id id)
 {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include <sys/resource.h>
@@ -66,17 +67,23 @@ public:
     bool ended() const { return m_ended; }
     // Whether it runs a case it is not done with.
     bool busy() const { return m_busy; }
-    // Hands an idle process that serves many the next case; false when it
-    // takes no more.
+    // The cases it was given and is not done with: the one it runs and the
+    // one it runs next.
+    std::size_t outstanding() const { return (m_busy ? 1 : 0) + m_queued.size(); }
+    // Hands the process the next case, which it runs at once or once done
+    // with the one it runs; false when it takes no more now.
     bool give(test_case const& tc);
-    // What it sent for its case, and how far the program's process has
-    // read it.
+    // What it sent for the case it runs, and how far the program's process
+    // has read it.
     std::string const& sent() const { return m_sent; }
     std::size_t& read_offset() { return m_read_offset; }
     // Drops what was read.
     void forget_read();
-    // Once it is done with its case, or ended: moves what it sent for the
-    // case and the program's process had yet to read onto bytes.
+    // For the first case it was given and is done with: moves what it sent
+    // for the case and the program's process had yet to read onto bytes;
+    // false when it is done with none.
+    bool take_finished(std::string& bytes);
+    // Once it ended: the same for the case it ran.
     void take_unread(std::string& bytes);
 
     // Once it ended before it was done with its case: what the log is to
@@ -89,8 +96,9 @@ public:
 
 private:
     void read_pipe();
-    // Finds the end of the case in what it sent.
+    // Finds the ends of its cases in what it sent.
     void scan_sent();
+    void start_deadline();
     void close_pipe();
     void close_exit_fd();
     bool reap(bool block);
@@ -106,6 +114,10 @@ private:
     // It said it takes no more cases.
     bool m_retiring = false;
     std::size_t m_scanned = 0;
+    // Where in m_sent the cases it is done with end.
+    std::deque<std::size_t> m_done_ends;
+    // The time limits of the cases given after the one it runs.
+    std::deque<unsigned int> m_queued;
     int m_exit_fd = -1;
     std::uint64_t m_deadline_us = 0;
     bool m_ended = false;
