@@ -57,11 +57,12 @@ struct run_step {
     std::unique_ptr<case_replay> replay;
 };
 
-// The walk of an isolated run. Each test case starts as soon as fewer than
-// jobs cases run, or once the units it depends on are settled: in a worker
-// that is done with its case, or else in a new worker, forked for it. Under
-// process_per_case each worker runs each case in a process it forks for it.
-// The steps are written in order, each once those before it are, the first
+// The walk of an isolated run, in at most jobs workers, each running one
+// case at a time. A test case is given out once the units it depends on
+// are settled: to a worker with no case, else to a new worker, else to a
+// worker with one, which runs it next. Under process_per_case each worker
+// runs each case in a process it forks for it. The steps are written in
+// order, each once those before it are, the first
 // test case in the order as its process sends its events, the others once
 // it comes to them. However a case's process ends, the run goes on with
 // the next.
