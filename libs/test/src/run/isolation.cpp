@@ -62,10 +62,9 @@ struct run_step {
 // are settled: to a worker with no case, else to a new worker, else to a
 // worker with one, which runs it next. Under process_per_case each worker
 // runs each case in a process it forks for it. The steps are written in
-// order, each once those before it are, the first
-// test case in the order as its process sends its events, the others once
-// it comes to them. However a case's process ends, the run goes on with
-// the next.
+// order, each once those before it are, the first test case in the order
+// as its process sends its events, the others once it comes to them.
+// However a case's process ends, the run goes on with the next.
 class isolated_walk final : public test_tree_visitor {
 public:
     isolated_walk(unsigned int jobs, bool process_per_case)
