@@ -117,8 +117,7 @@ case_process::case_process(test_case const& tc, bool forks_per_case)
     m_exit_fd = exit_fd_of(pid);
     if (m_exit_fd >= 0)
         keep_descriptor(m_exit_fd);
-    if (m_time_limit != 0)
-        m_deadline_us = monotonic_us() + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
+    start_deadline();
 }
 
 case_process::~case_process()
@@ -197,8 +196,9 @@ void case_process::start_deadline()
     m_killed = false;
     m_stopped_since_us = 0;
     m_deadline_us = 0;
+    m_case_start_us = monotonic_us();
     if (m_time_limit != 0)
-        m_deadline_us = monotonic_us() + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
+        m_deadline_us = m_case_start_us + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
 }
 
 void case_process::scan_sent()
@@ -316,6 +316,7 @@ bool case_process::reap(bool block)
     m_status = status;
     m_usage = usage;
     m_ended = true;
+    m_end_us = monotonic_us();
     // All it wrote is in the pipe by now; a process it forked in turn may
     // hold the pipe open, and is not waited for.
     if (m_pipe >= 0) {
@@ -330,6 +331,7 @@ bool case_process::reap(bool block)
 early_end case_process::ending() const
 {
     early_end end;
+    end.wall_us = m_end_us > m_case_start_us ? m_end_us - m_case_start_us : 0;
     case_end_note const& note = m_shared->end;
     if (m_killed_for_stop) {
         char const* const name = signal_name(m_stop_signal);

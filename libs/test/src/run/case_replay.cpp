@@ -142,7 +142,7 @@ void case_replay::end_early(early_end const& end, unsigned long elapsed, counter
         unit_test_log.begin_entry(file, __LINE__, ll_fatal_error) << text << log::end();
     }
     framework::test_unit_aborted();
-    tell_case_finished(case_finish{m_case, std::nullopt, nullptr,
+    tell_case_finished(case_finish{m_case, end.wall_us, nullptr,
                                    const_string(end.junit_type.data(), end.junit_type.data() + end.junit_type.size())});
     notify_observers([&](test_observer& to) { to.test_unit_finish(m_case, elapsed); });
     m_finished = true;

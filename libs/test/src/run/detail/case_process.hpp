@@ -126,6 +126,10 @@ private:
     bool m_killed_for_stop = false;
     bool m_status_taken = false;
     std::uint64_t m_stopped_since_us = 0;
+    // Monotonic microseconds when its case started, as the program's
+    // process saw it, and when the process ended.
+    std::uint64_t m_case_start_us = 0;
+    std::uint64_t m_end_us = 0;
     int m_status = 0;
     struct rusage m_usage {};
     std::string m_sent;

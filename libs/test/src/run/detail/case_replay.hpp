@@ -28,6 +28,10 @@ struct early_end {
     // The JUnit type of the end, as a run in one process names it ("exit",
     // "timeout"); empty for the one the entry gives.
     std::string junit_type;
+    // Microseconds on the monotonic clock from the start of the case, as
+    // the program's process saw it, to the end of its process; none for a
+    // process never started.
+    std::optional<std::uint64_t> wall_us;
 };
 
 // Hands what the process of a test case sent to the observers and the log
