@@ -8,6 +8,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include <ctime>
+#include <stdexcept>
 
 using namespace quort::unit_test;
 
@@ -101,9 +102,13 @@ test_suite* init_unit_test_suite(int, char*[])
 {
     bench_config const config = read_bench_config();
     test_suite* master = new test_suite("bench");
-    if (config.mode == "cases" || config.mode == "busy") {
+    if (config.mode == "cases" || config.mode == "busy" || config.mode == "fork_loop") {
         for (long i = 0; i < config.n; ++i)
             master->add(new test_case(bench_case_name(i), config.mode == "busy" ? &busy : &trivial));
+        // The loop an isolated run of these cases stands on, from a process
+        // of the same size, before the cases run in it.
+        if (config.mode == "fork_loop" && !fork_loop(config.n))
+            throw std::runtime_error("fork_loop failed");
     } else if (config.mode == "nested") {
         test_suite* parent = master;
         for (long i = 0; i < config.n; ++i) {

@@ -65,6 +65,8 @@ smoke() {
             status=1
         fi
     done
+    got=$(measure quort 1 fork_loop 5 --filter=case_0 | awk '{ print $3 }')
+    [[ $got == 0 ]] || { echo "bench_quort fork_loop: exit status $got, expected 0"; status=1; }
     got=$(measure fork 1 cases 5 | awk '{ print $3 }')
     if [[ $got != 0 ]]; then
         echo "bench_fork: exit status $got, expected 0"
@@ -423,27 +425,33 @@ echo "| passing \`_LT\` check | $less_instructions instr |"
 echo "| passing \`_NE\` check | $not_equal_instructions instr |"
 
 echo
-echo "Isolated and parallel runs (medians of 3; $(nproc) processors online):"
+echo "Isolated and parallel runs (medians of 3; $(nproc) processors online, load $(cut -d' ' -f1 /proc/loadavg)):"
 echo
 echo "| run | time | figure | goal | met |"
 echo "|---|---|---|---|---|"
 read -r inside _ <<<"$(measure quort 3 cases 10000)"
 read -r isolated _ <<<"$(measure quort 3 cases 10000 --isolate=yes)"
+# The same program, with the same 10,000 cases, makes the fork loop itself
+# and then runs one case in its process.
+read -r looped _ <<<"$(measure quort 3 fork_loop 10000 --filter=case_0)"
 read -r in_kb <<<"$(measure quort 1 cases 10000 | awk '{ print $2 }')"
 read -r floor _ <<<"$(BENCH_MB=$((in_kb / 1024)) measure fork 3 cases 10000)"
 per_case=$(calc %.3f "($isolated - $inside) / 10000 * 1e3")
+per_fork=$(calc %.3f "($looped - $inside) / 10000 * 1e3")
 echo "| 10,000 trivial test cases in the program's process | $(calc %.3f "$inside") s | | | |"
 echo "| the same, --isolate=yes | $(calc %.3f "$isolated") s | $per_case ms more per case |" \
-    "at most 0.3 ms | $(calc %s "$per_case <= 0.3 ? \"yes\" : \"no\"") |"
-echo "| 10,000 forks of a process of the same size that sends 64 bytes and ends |" \
+    "at most 1.15x the loop's per fork | $(calc %s "$per_case <= 1.15 * $per_fork ? \"yes\" : \"no\"") |"
+echo "| the same program's own loop of 10,000 forks, each sending 64 bytes down a pipe, waited for |" \
+    "$(calc %.3f "$looped") s | $per_fork ms per fork; isolation $(calc %.2f "$per_case / $per_fork")x | | |"
+echo "| bench_fork: the same loop in a program of its own, of about the same memory |" \
     "$(calc %.3f "$floor") s | $(calc %.3f "$floor / 10000 * 1e3") ms per fork | | |"
 read -r serial _ <<<"$(measure quort 3 busy 64)"
 read -r busy_isolated _ <<<"$(measure quort 3 busy 64 --isolate=yes)"
 read -r busy_jobs _ <<<"$(measure quort 3 busy 64 --jobs=8)"
 echo "| 64 test cases of 50 ms of computation, in the program's process | $(calc %.3f "$serial") s | | | |"
 echo "| the same, --isolate=yes | $(calc %.3f "$busy_isolated") s | | | |"
-echo "| the same, --jobs=8 | $(calc %.3f "$busy_jobs") s | $(calc %.3f "$busy_jobs / $serial") of the first |" \
-    "at most 1/6 on 8 processors or more | $(calc %s "$busy_jobs <= $serial / 6 ? \"yes\" : \"no\"") |"
+echo "| the same, --jobs=8 | $(calc %.3f "$busy_jobs") s | $(calc %.2f "$busy_jobs / 0.4")x 64 x 50 ms / 8 |" \
+    "at most 1.1x on 8 idle processors or more | $(calc %s "$busy_jobs <= 1.1 * 0.4 ? \"yes\" : \"no\"") |"
 many=$build/bench/ctest_cases
 seconds_of() {
     local start end
@@ -453,16 +461,30 @@ seconds_of() {
     calc %.6f "$end - $start"
 }
 median3() { printf '%s\n' "$@" | sort -n | awk 'NR == 2'; }
+# The same program, its 2,000 cases in 8 shards run at once.
+eight_shards() {
+    local k
+    for k in 0 1 2 3 4 5 6 7; do
+        TEST_TOTAL_SHARDS=8 TEST_SHARD_INDEX=$k "$many/bench_many_cases" >/dev/null 2>&1 &
+    done
+    wait
+}
 ctest_runs=()
 jobs_runs=()
+shard_runs=()
 for i in 1 2 3; do
     ctest_runs+=("$(seconds_of ctest --test-dir "$many" -j8)")
     jobs_runs+=("$(seconds_of "$many/bench_many_cases" --jobs=8)")
+    shard_runs+=("$(seconds_of eight_shards)")
 done
 by_ctest=$(median3 "${ctest_runs[@]}")
 by_jobs=$(median3 "${jobs_runs[@]}")
+by_shards=$(median3 "${shard_runs[@]}")
 echo "| 2,000 trivial test cases, one CTest test each (quort_discover_tests), ctest -j8 |" \
     "$(calc %.3f "$by_ctest") s | | | |"
+echo "| the same cases in one program, 8 shards of it run at once |" \
+    "$(calc %.3f "$by_shards") s | | | |"
 echo "| the same cases in one program, --jobs=8 | $(calc %.3f "$by_jobs") s |" \
-    "$(calc %.3f "$by_jobs / $by_ctest") of ctest's | at most 1/10 |" \
-    "$(calc %s "$by_jobs <= $by_ctest / 10 ? \"yes\" : \"no\"") |"
+    "$(calc %.3f "$by_jobs / $by_ctest") of ctest's; $(calc %.2f "$by_jobs / $by_shards")x the shards' |" \
+    "at most 1/10 of ctest's, 3x the shards' |" \
+    "$(calc %s "$by_jobs <= $by_ctest / 10 && $by_jobs <= 3 * $by_shards ? \"yes\" : \"no\"") |"

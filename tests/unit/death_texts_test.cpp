@@ -105,3 +105,24 @@ TEST(death_texts, invalid_pattern)
     for (rc::error_type const code : codes)
         EXPECT_EQ(regex_error_text(code).find("error code"), std::string::npos) << static_cast<int>(code);
 }
+
+// Every signal that can end or stop a process goes by its name, in death
+// checks and in what an isolated run says of a case's process.
+TEST(death_texts, named_signals)
+{
+    struct named {
+        int sig;
+        char const* name;
+    };
+    named const rows[] = {
+        {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},     {SIGILL, "SIGILL"},
+        {SIGTRAP, "SIGTRAP"}, {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},       {SIGFPE, "SIGFPE"},
+        {SIGKILL, "SIGKILL"}, {SIGUSR1, "SIGUSR1"}, {SIGSEGV, "SIGSEGV"},     {SIGUSR2, "SIGUSR2"},
+        {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"}, {SIGTERM, "SIGTERM"},     {SIGCHLD, "SIGCHLD"},
+        {SIGCONT, "SIGCONT"}, {SIGSTOP, "SIGSTOP"}, {SIGTSTP, "SIGTSTP"},     {SIGTTIN, "SIGTTIN"},
+        {SIGTTOU, "SIGTTOU"}, {SIGURG, "SIGURG"},   {SIGXCPU, "SIGXCPU"},     {SIGXFSZ, "SIGXFSZ"},
+        {SIGPROF, "SIGPROF"}, {SIGSYS, "SIGSYS"},   {SIGVTALRM, "SIGVTALRM"},
+    };
+    for (named const& row : rows)
+        EXPECT_EQ(signal_text(row.sig), row.name) << row.sig;
+}

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace {
@@ -134,6 +137,47 @@ TEST_F(event_channel, nothing_is_written_before_send_or_by_a_forked_process)
     ASSERT_TRUE(ut_detail::read_event(bytes, offset, got));
     EXPECT_EQ(got.kind, event_kind::test_aborted);
     EXPECT_FALSE(ut_detail::read_event(bytes, offset, got));
+}
+
+// A descriptor that is no longer the writer's pipe, whether closed or taken
+// over by a file of the test case's own, gets nothing, and the writer says
+// its channel is closed; the pipe it had stays as it was.
+TEST_F(event_channel, a_descriptor_taken_over_or_closed_gets_no_records)
+{
+    for (bool const reused : {true, false}) {
+        int const fd = dup(write_end());
+        ASSERT_GE(fd, 0);
+        std::atomic<bool> closed{false};
+        ut_detail::event_writer writer(fd, &closed);
+        writer.add(make_event(event_kind::test_aborted, 0, 0, 0, const_string()));
+        writer.send();
+        EXPECT_FALSE(closed.load());
+
+        char name[] = "/tmp/event-channel-XXXXXX";
+        int const file = mkstemp(name);
+        ASSERT_GE(file, 0);
+        unlink(name);
+        if (reused)
+            ASSERT_EQ(dup2(file, fd), fd);
+        else
+            close(fd);
+        writer.add(make_event(event_kind::output, 1, 0, 0, "after the channel went"));
+        writer.send();
+        EXPECT_TRUE(closed.load()) << reused;
+        struct stat st {};
+        ASSERT_EQ(fstat(file, &st), 0);
+        EXPECT_EQ(st.st_size, 0) << reused;
+        close(file);
+        if (reused)
+            close(fd);
+
+        std::string const bytes = drained();
+        std::size_t offset = 0;
+        event got;
+        ASSERT_TRUE(ut_detail::read_event(bytes, offset, got));
+        EXPECT_EQ(got.kind, event_kind::test_aborted);
+        EXPECT_FALSE(ut_detail::read_event(bytes, offset, got)) << reused;
+    }
 }
 
 TEST(packed_texts, come_back_as_they_went_empty_ones_and_nul_bytes_included)

@@ -31,9 +31,12 @@ unsigned int random_seed();
 // The JUnit file to write, as an absolute path, or empty for none.
 const_string junit_file();
 unit_test::color_output color_output();
-// Each test case runs in a process of its own, forked from the program's
-// right before it: --isolate=yes, or --jobs given.
+// The test cases run in processes forked from the program's: --isolate=yes,
+// or --jobs given.
 bool isolate();
+// Each test case runs in a process forked for it alone: --isolate=yes.
+// Under --jobs without it, each of the jobs' processes runs case after case.
+bool process_per_case();
 // How many of those processes run at once: --jobs, 1 when not given. A
 // value that is neither a positive number nor auto makes init throw
 // usage_error.

@@ -50,8 +50,8 @@ parameter_entry const entries[] = {
     {p::isolate, "--isolate", "QUORT_TEST_ISOLATE", "yes",
      "yes runs each test case in a process of its own, so that a crash, an exit or a hang ends that case alone", "no"},
     {p::jobs, "--jobs", "QUORT_TEST_JOBS", "N",
-     "runs up to N test cases at once (auto: one per processor), each in a process of its own, with the output "
-     "of a run one at a time",
+     "runs up to N test cases at once (auto: one per processor), in N worker processes that each run case after "
+     "case (with --isolate=yes, each case in a process of its own), with the output of a run one at a time",
      "one at a time"},
     {p::ctest_skips, "--ctest_skips", "QUORT_TEST_CTEST_SKIPS", "yes",
      "yes writes to standard output, once the run is over, a line for each test case that ended skipped, "

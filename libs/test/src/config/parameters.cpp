@@ -48,6 +48,7 @@ color_output s_color_output;
 std::vector<std::string> s_warnings;
 std::string s_usage_problem;
 bool s_isolate;
+bool s_process_per_case;
 unsigned int s_jobs;
 bool s_ctest_skips;
 bool s_fail_fast;
@@ -329,9 +330,9 @@ void init(int* argc, char** argv)
     s_color_output = read_word(read(parameter::color_output), colors, false, co_auto, "auto");
 
     // Parallel runs are isolated runs.
-    s_isolate = read_word(read(parameter::isolate), yes_no, false, false, "no");
+    s_process_per_case = read_word(read(parameter::isolate), yes_no, false, false, "no");
     s_jobs = jobs_of(read_needed(parameter::jobs));
-    s_isolate = s_isolate || s_jobs != 0;
+    s_isolate = s_process_per_case || s_jobs != 0;
     s_ctest_skips = read_word(read(parameter::ctest_skips), yes_no, false, false, "no");
     s_fail_fast = read_word(read(parameter::fail_fast), yes_no, false, false, "no");
     s_repeat = repeat_of(read_needed(parameter::repeat));
@@ -358,6 +359,7 @@ const_string shard_status_file() { return s_shard_status_file; }
 const_string junit_file() { return s_junit_file; }
 unit_test::color_output color_output() { return s_color_output; }
 bool isolate() { return s_isolate; }
+bool process_per_case() { return s_process_per_case; }
 unsigned int jobs() { return s_jobs == 0 ? 1u : s_jobs; }
 bool fail_fast() { return s_fail_fast; }
 unsigned int repeat() { return s_repeat == 0 ? 1u : s_repeat; }

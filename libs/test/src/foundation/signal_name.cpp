@@ -27,6 +27,15 @@ char const* signal_name(int sig)
         case SIGUSR2: return "SIGUSR2";
         case SIGXCPU: return "SIGXCPU";
         case SIGXFSZ: return "SIGXFSZ";
+        case SIGCHLD: return "SIGCHLD";
+        case SIGCONT: return "SIGCONT";
+        case SIGSTOP: return "SIGSTOP";
+        case SIGTSTP: return "SIGTSTP";
+        case SIGTTIN: return "SIGTTIN";
+        case SIGTTOU: return "SIGTTOU";
+        case SIGURG: return "SIGURG";
+        case SIGVTALRM: return "SIGVTALRM";
+        case SIGPROF: return "SIGPROF";
         default: return nullptr;
     }
 }

@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<bool> s_ending{false};
 bool volatile s_left_to_parent = false;
+void (*s_note_for_parent)(run_end const& end) = nullptr;
 run_end_writers s_writers = {nullptr, nullptr};
 // Set on the thread that ends the run; a signal that brings that thread
 // back here (an abort, which unblocks its own signal) ends the process.
@@ -58,8 +59,10 @@ message_buffer& message_buffer::operator<<(char const* text)
 void end_run_from_signal(run_end const& end, int exit_code)
 {
     if (s_left_to_parent) {
-        if (exit_code != 0)
+        if (exit_code != 0) {
+            s_note_for_parent(end);
             _exit(exit_code);
+        }
         take_default_action(end.sig);
     }
     sigset_t all;
@@ -88,9 +91,21 @@ void end_run_from_signal(run_end const& end, int exit_code)
 
 bool run_ending_from_signal() { return s_ending.load(); }
 
-void set_run_end_writers(run_end_writers writers) { s_writers = writers; }
+void leave_run_ends_to_parent(void (*note)(run_end const& end))
+{
+    s_note_for_parent = note;
+    s_left_to_parent = true;
+}
 
-void leave_run_ends_to_parent() { s_left_to_parent = true; }
+void end_run_for_stop_signal(int sig)
+{
+    message_buffer message;
+    char const* const name = unit_test::ut_detail::signal_name(sig);
+    message << "the test program was stopped by " << (name ? name : "a signal");
+    end_run_from_signal({sig, message.text(), execution_exception::ec_system_error, true, false}, 0);
+}
+
+void set_run_end_writers(run_end_writers writers) { s_writers = writers; }
 
 stop_signal_actions* stop_signal_actions::s_current = nullptr;
 
@@ -119,12 +134,8 @@ stop_signal_actions::~stop_signal_actions()
 
 void stop_signal_actions::stop(int sig)
 {
-    if (unit_test::ut_detail::running_test_case()) {
-        message_buffer message;
-        char const* const name = unit_test::ut_detail::signal_name(sig);
-        message << "the test program was stopped by " << (name ? name : "a signal");
-        end_run_from_signal({sig, message.text(), execution_exception::ec_system_error, true, false}, 0);
-    }
+    if (unit_test::ut_detail::running_test_case())
+        end_run_for_stop_signal(sig);
     for (int i = 0; i < 3; ++i)
         if (stop_signals[i] == sig && s_current)
             sigaction(sig, &s_current->m_prev_actions[i], nullptr);

@@ -39,7 +39,15 @@ void set_run_end_writers(run_end_writers writers);
 // In a process forked to run one test case: such an end writes nothing,
 // since the program's process reports how the case's process ended, and
 // what this one wrote straight to the descriptors would come out twice.
-void leave_run_ends_to_parent();
+// An end that exits rather than take the signal's action (a time-out) is
+// handed to note first, which must be signal-safe, so that the program's
+// process can tell it.
+void leave_run_ends_to_parent(void (*note)(run_end const& end));
+
+// Ends the run as above for a request from outside, the running test case
+// stopped with "the test program was stopped by SIGTERM" (the signal's
+// name).
+[[noreturn]] void end_run_for_stop_signal(int sig);
 
 // Scoped, for a whole run of test cases: SIGTERM, SIGINT or SIGHUP that
 // arrives while a test case runs ends the run as above, the case stopped

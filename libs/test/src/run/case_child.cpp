@@ -11,21 +11,25 @@
 #include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
 #include "monitor/signal_end.hpp"
+#include "run/detail/case_fork.hpp"
+#include "run/detail/case_memory.hpp"
 #include "running/case_finish.hpp"
 #include "run/detail/event_forwarder.hpp"
+#include "run/detail/processor_pin.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "running/running_case.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
-#include <new>
 #include <streambuf>
 
-#include <pthread.h>
-#include <sys/mman.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quort {
@@ -34,20 +38,19 @@ namespace ut_detail {
 
 namespace {
 
-// A standard stream of the case, as the forwarder takes it; in a process
-// forked from the case's, such as a death check's, the stream's descriptor.
+// A standard stream of the case, as the forwarder of the case running takes
+// it; in a process forked from the case's, such as a death check's, the
+// stream's descriptor.
 class stream_sink {
 public:
-    stream_sink(event_forwarder& forwarder, std::uint8_t stream)
-        : m_forwarder(forwarder),
-          m_stream(stream),
-          m_owner(getpid())
-    {}
+    explicit stream_sink(std::uint8_t stream) : m_stream(stream), m_owner(getpid()) {}
+
+    void forward_to(event_forwarder* forwarder) { m_forwarder = forwarder; }
 
     void write(char const* data, std::size_t size)
     {
-        if (getpid() == m_owner) {
-            m_forwarder.output(m_stream, data, size);
+        if (getpid() == m_owner && m_forwarder) {
+            m_forwarder->output(m_stream, data, size);
             return;
         }
         while (size != 0) {
@@ -61,12 +64,12 @@ public:
 
     void flush()
     {
-        if (getpid() == m_owner)
-            m_forwarder.send_now();
+        if (getpid() == m_owner && m_forwarder)
+            m_forwarder->send_now();
     }
 
 private:
-    event_forwarder& m_forwarder;
+    event_forwarder* m_forwarder = nullptr;
     std::uint8_t const m_stream;
     pid_t const m_owner;
 };
@@ -103,24 +106,6 @@ private:
     stream_sink& m_sink;
 };
 
-// The counts of the case's process. A process forked from it, such as a
-// death check's, counts in a copy of its own: the one the program's
-// process reads is the case's alone. This runs in that process right after
-// the fork, which may come from a process with other threads, and does only
-// what is safe there.
-shared_pass_counts* s_shared_passes = nullptr;
-
-void keep_counts_to_this_process()
-{
-    void* const at = s_shared_passes;
-    counter_type const on_running_thread = s_shared_passes->on_running_thread;
-    counter_type const elsewhere = s_shared_passes->elsewhere.load(std::memory_order_relaxed);
-    if (mmap(at, sizeof(shared_pass_counts), PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) ==
-        MAP_FAILED)
-        return;
-    new (at) shared_pass_counts{on_running_thread, {elsewhere}};
-}
-
 #if defined(__GLIBC__)
 // The C library's stdout and stderr in the case's process, unbuffered so
 // that what they write keeps its place among the records.
@@ -141,22 +126,55 @@ FILE* file_for(stream_sink& sink)
 }
 #endif
 
+// The next case the program's process gives, by its id; null once it
+// gives no more.
+test_case const* next_case(int commands)
+{
+    std::uint32_t id = 0;
+    char* const into = reinterpret_cast<char*>(&id);
+    std::size_t got = 0;
+    while (got < sizeof(id)) {
+        ssize_t const n = ::read(commands, into + got, sizeof(id) - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return nullptr;
+        got += static_cast<std::size_t>(n);
+    }
+    return &framework::get<test_case>(id);
+}
+
 } // namespace
 
-void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes)
+void run_cases_in_child(test_case const& first, int fd, int commands, case_shared_memory& shared)
 {
     // The program's process runs one thread, so this one is a whole copy of
     // it, free to do anything the program does. Its observers and its log
     // send what they would do to the program's process, and nothing else
     // writes for the run: the JUnit file is the program's process's.
     detail::forget_fatal_signal_hook();
-    detail::leave_run_ends_to_parent();
-    test_tools::tt_detail::quick_pass.file = nullptr;
-    s_shared_passes = &passes;
-    pthread_atfork(nullptr, nullptr, &keep_counts_to_this_process);
+    share_with_program(shared);
+    // What the cases write to the standard streams keeps its place among
+    // their events; a write straight to a descriptor goes out as it is
+    // written.
+    stream_sink out(1);
+    stream_sink err(2);
+    sink_buffer out_buffer(out);
+    sink_buffer err_buffer(err);
+    std::cout.rdbuf(&out_buffer);
+    std::cerr.rdbuf(&err_buffer);
+    std::clog.rdbuf(&err_buffer);
+#if defined(__GLIBC__)
+    if (FILE* const file = file_for(out))
+        stdout = file;
+    if (FILE* const file = file_for(err))
+        stderr = file;
+#endif
     int code = exit_success;
-    {
-        event_forwarder forwarder(fd, tc.id, passes);
+    for (test_case const* tc = &first; tc;) {
+        start_case_in_shared_memory(shared);
+        test_tools::tt_detail::quick_pass.file = nullptr;
+        event_forwarder forwarder(fd, tc->id, shared.passes, shared.end.channel_closed);
         framework::reset_observers();
         framework::register_observer(forwarder);
         reset_case_finish_listeners();
@@ -164,31 +182,102 @@ void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes)
         // The forwarder counts passes as the collector does.
         fast_path_observers(true);
         divert_log(forwarder);
-        // What the case writes to the standard streams keeps its place
-        // among its events; a write straight to a descriptor goes out as
-        // it is written.
-        stream_sink out(forwarder, 1);
-        stream_sink err(forwarder, 2);
-        sink_buffer out_buffer(out);
-        sink_buffer err_buffer(err);
-        std::cout.rdbuf(&out_buffer);
-        std::cerr.rdbuf(&err_buffer);
-        std::clog.rdbuf(&err_buffer);
-#if defined(__GLIBC__)
-        if (FILE* const file = file_for(out))
-            stdout = file;
-        if (FILE* const file = file_for(err))
-            stderr = file;
-#endif
+        out.forward_to(&forwarder);
+        err.forward_to(&forwarder);
+        bool critical = true;
         try {
-            bool const critical = run_test_case(tc, nullptr);
+            critical = run_test_case(*tc, nullptr);
             std::fflush(nullptr);
             forwarder.done(critical);
+            shared.done_sent.store(!shared.end.channel_closed.load());
         } catch (...) {
             code = exit_execution_failure;
         }
+        out.forward_to(nullptr);
+        err.forward_to(nullptr);
+        // After a critical failure the process is no sound place for
+        // another case, nor one whose channel the case closed.
+        if (critical || commands < 0 || shared.end.channel_closed.load())
+            break;
+        tc = next_case(commands);
     }
     _exit(code);
+}
+
+namespace {
+
+std::uint64_t microseconds(rusage const& usage)
+{
+    auto const us = [](timeval const& t) {
+        return static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_usec);
+    };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+// Waits for the case's process pid to end: its wait status, or -1 when it
+// could not be waited for. A stop the process does not come back from
+// within a fifth of a second, as it does when the terminal stopped the
+// program with it, is passed on to this process.
+int wait_for_case(pid_t pid, rusage& usage)
+{
+    for (;;) {
+        int status = 0;
+        pid_t const got = wait4(pid, &status, WUNTRACED, &usage);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != pid)
+            return -1;
+        if (!WIFSTOPPED(status))
+            return status;
+        bool went_on = false;
+        for (int i = 0; i < 20 && !went_on; ++i) {
+            usleep(10000);
+            int now = 0;
+            pid_t const seen = wait4(pid, &now, WNOHANG | WUNTRACED | WCONTINUED, &usage);
+            if (seen == pid && WIFCONTINUED(now))
+                went_on = true;
+            else if (seen == pid && !WIFSTOPPED(now))
+                return now;
+        }
+        if (!went_on)
+            raise(WSTOPSIG(status));
+    }
+}
+
+} // namespace
+
+void fork_cases_in_child(test_case const& first, int fd, int commands, case_shared_memory& shared)
+{
+    pid_t const worker = getpid();
+    // The worker waits for its cases' processes whatever test code set
+    // SIGCHLD to; each case's process has the test code's action back.
+    struct sigaction tests_action {};
+    struct sigaction waiting {};
+    waiting.sa_handler = SIG_DFL;
+    sigemptyset(&waiting.sa_mask);
+    sigaction(SIGCHLD, &waiting, &tests_action);
+    for (test_case const* tc = &first; tc; tc = next_case(commands)) {
+        shared.done_sent.store(false);
+        pid_t const pid = fork();
+        if (pid < 0)
+            _exit(exit_execution_failure);
+        if (pid == 0) {
+            end_with_parent(worker);
+            sigaction(SIGCHLD, &tests_action, nullptr);
+            ::close(commands);
+            current_processor_pin::release_in_child();
+            run_cases_in_child(*tc, fd, -1, shared);
+        }
+        rusage usage{};
+        int const status = wait_for_case(pid, usage);
+        if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == exit_success && shared.done_sent.load())
+            continue;
+        shared.forked_status.store(status < 0 ? 0 : status);
+        shared.forked_cpu_us.store(microseconds(usage));
+        shared.forked_ended.store(true);
+        _exit(exit_success);
+    }
+    _exit(exit_success);
 }
 
 } // namespace ut_detail

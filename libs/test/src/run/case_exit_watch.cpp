@@ -26,12 +26,23 @@ namespace {
 // Read by whichever thread calls exit.
 std::atomic<case_exit_watch const*> s_innermost{nullptr};
 
+// The note of a process forked to run a case, and that process.
+void (*s_note)(std::string const& what) = nullptr;
+pid_t s_noting_process = 0;
+
+std::string exit_entry(std::string const& called)
+{
+    return "the test program called " + called + " inside the test case";
+}
+
 void exit_called(std::string const& called)
 {
     // Once, in the process that set the watch: a forked one exits as asked.
     case_exit_watch const* watch = s_innermost.load();
     if (watch && watch->process() == getpid() && s_innermost.compare_exchange_strong(watch, nullptr))
         watch->end_run(called);
+    if (s_note && s_noting_process == getpid())
+        s_note(exit_entry(called));
 }
 
 // The C library that hands the handler exit's status names it; elsewhere
@@ -66,6 +77,13 @@ void register_handlers()
 
 } // namespace
 
+void note_exits_for_parent(void (*note)(std::string const& what))
+{
+    register_handlers();
+    s_note = note;
+    s_noting_process = getpid();
+}
+
 unsigned long processor_us_since(std::clock_t start)
 {
     return static_cast<unsigned long>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1000000);
@@ -88,7 +106,7 @@ void case_exit_watch::end_run(std::string const& called) const
 {
     // A time limit must not cut the report short.
     alarm(0);
-    std::string const what = "the test program called " + called + " inside the test case";
+    std::string const what = exit_entry(called);
     framework::exception_caught(execution_exception(execution_exception::ec_system_fatal_error, what));
     framework::test_unit_aborted();
     notify_observers([](test_observer& to) { to.test_aborted(); });

@@ -11,6 +11,8 @@
 #include "log/entry_value.hpp"
 #include "log/located_message.hpp"
 #include "log/log_tap.hpp"
+#include "monitor/signal_end.hpp"
+#include "report/signal_safe_report.hpp"
 #include "running/case_finish.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/observer_list.hpp"
@@ -102,7 +104,6 @@ void case_replay::replay(std::string const& bytes, std::size_t& offset)
     while (!m_done && read_event(bytes, offset, e)) {
         if (e.kind == event_kind::done) {
             m_done = true;
-            m_critical = e.small != 0;
             break;
         }
         if (m_finished)
@@ -122,8 +123,7 @@ void case_replay::replay(std::string const& bytes, std::size_t& offset)
     }
 }
 
-void case_replay::end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted,
-                            const_string error_type)
+void case_replay::end_early(early_end const& end, unsigned long elapsed, counter_type passes_counted)
 {
     if (m_finished)
         return;
@@ -134,13 +134,27 @@ void case_replay::end_early(std::string const& text, unsigned long elapsed, coun
     event unsent(event_kind::passes);
     unsent.wide = static_cast<counter_type>(passes_counted - m_passes_replayed);
     replay_passes(unsent);
-    char const* const file = library_check_file(library_component::framework);
-    unit_test_log.begin_entry(file, __LINE__, ll_fatal_error)
-        << const_string(text.data(), text.data() + text.size()) << log::end();
+    const_string const text(end.text.data(), end.text.data() + end.text.size());
+    if (end.caught) {
+        framework::exception_caught(execution_exception(end.code, text));
+    } else {
+        char const* const file = library_check_file(library_component::framework);
+        unit_test_log.begin_entry(file, __LINE__, ll_fatal_error) << text << log::end();
+    }
     framework::test_unit_aborted();
-    tell_case_finished(case_finish{m_case, std::nullopt, nullptr, error_type});
+    tell_case_finished(case_finish{m_case, end.wall_us, nullptr,
+                                   const_string(end.junit_type.data(), end.junit_type.data() + end.junit_type.size())});
     notify_observers([&](test_observer& to) { to.test_unit_finish(m_case, elapsed); });
     m_finished = true;
+}
+
+void case_replay::end_by_stop(int sig)
+{
+    if (!m_started)
+        start();
+    current_case_scope const current(m_case);
+    signal_safe_report_case_started(m_case);
+    detail::end_run_for_stop_signal(sig);
 }
 
 void case_replay::start()

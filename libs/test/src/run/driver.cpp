@@ -179,7 +179,8 @@ bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* en
     unsigned long const elapsed = processor_us_since(start);
     bool const critical = result <= unit_test_monitor_t::mr_fatal_error;
 
-    if (critical)
+    // A case run in a process of its own fails alone: the run goes on.
+    if (critical && entered)
         notify_observers([](test_observer& to) { to.test_aborted(); });
 
     if (listened)

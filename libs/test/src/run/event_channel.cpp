@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quort {
@@ -30,7 +31,27 @@ void put_header(char* out, event const& e)
 
 } // namespace
 
-event_writer::event_writer(int fd) : m_fd(fd), m_owner(getpid()) {}
+event_writer::event_writer(int fd, std::atomic<bool>* closed) : m_fd(fd), m_owner(getpid()), m_closed(closed)
+{
+    struct stat st {};
+    if (fstat(fd, &st) == 0) {
+        m_device = st.st_dev;
+        m_inode = st.st_ino;
+    }
+}
+
+bool event_writer::still_the_pipe() const
+{
+    struct stat st {};
+    return fstat(m_fd, &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode;
+}
+
+void event_writer::lose_channel()
+{
+    m_fd = -1;
+    if (m_closed)
+        m_closed->store(true);
+}
 
 void event_writer::add(event const& e)
 {
@@ -61,12 +82,16 @@ void event_writer::write_out(char const* data, std::size_t size)
 {
     if (m_fd < 0 || size == 0 || getpid() != m_owner)
         return;
+    if (!still_the_pipe()) {
+        lose_channel();
+        return;
+    }
     while (size != 0) {
         ssize_t const written = ::write(m_fd, data, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            m_fd = -1;
+            lose_channel();
             return;
         }
         data += written;

@@ -17,8 +17,8 @@ namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
-event_forwarder::event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes)
-    : m_writer(fd),
+event_forwarder::event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes, std::atomic<bool>& channel_closed)
+    : m_writer(fd, &channel_closed),
       m_case_id(case_id),
       m_passes(passes)
 {}

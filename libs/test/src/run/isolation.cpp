@@ -6,13 +6,16 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "config/usage_error.hpp"
 #include "foundation/clock.hpp"
+#include "monitor/crash_stack.hpp"
 #include "run/detail/case_process.hpp"
 #include "run/detail/case_replay.hpp"
 #include "run/detail/observer_list.hpp"
+#include "run/detail/processor_pin.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "run/fail_fast.hpp"
+#include "run/detail/walk_signals.hpp"
+#include "report/signal_safe_report.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +28,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <dirent.h>
 #include <poll.h>
 
 namespace quort {
@@ -34,38 +36,42 @@ namespace ut_detail {
 
 namespace {
 
-std::size_t running_threads()
-{
-    DIR* const dir = opendir("/proc/self/task");
-    if (!dir)
-        return 1;
-    std::size_t count = 0;
-    while (dirent const* const entry = readdir(dir))
-        if (entry->d_name[0] != '.')
-            ++count;
-    closedir(dir);
-    return count;
-}
-
 // One step of the run's order: a unit event, or a test case, whose
 // process's events the observers have in turn.
 struct run_step {
     enum step_kind { suite_start, suite_finish, skipped, test_case_run };
 
+    run_step(step_kind k, test_unit const& tu) : kind(k), unit(&tu) {}
+
     step_kind kind;
     test_unit const* unit;
-    std::unique_ptr<case_process> process;
+    // The process running the case; null once it is done with it or ended.
+    case_process* runner = nullptr;
+    // What the runner sent for the case once it was done or ended, and
+    // how far the replay has read it.
+    std::string sent;
+    std::size_t read = 0;
+    // How the runner ended before it was done with the case.
+    std::optional<early_end> end;
+    unsigned long processor_time_us = 0;
+    counter_type passes_counted = 0;
     std::unique_ptr<case_replay> replay;
 };
 
-// The walk of an isolated run. Each test case starts as soon as fewer than
-// jobs cases run, or once the units it depends on are settled; the steps
-// are written in order, each once those before it are, the first test case
-// in the order as its process sends its events, the others once it comes
-// to them.
+// The walk of an isolated run, in at most jobs workers, each running one
+// case at a time. A test case is given out once the units it depends on
+// are settled: to a worker with no case, else to a new worker, else to a
+// worker with one, which runs it next. Under process_per_case each worker
+// runs each case in a process it forks for it. The steps are written in
+// order, each once those before it are, the first test case in the order
+// as its process sends its events, the others once it comes to them.
+// However a case's process ends, the run goes on with the next.
 class isolated_walk final : public test_tree_visitor {
 public:
-    explicit isolated_walk(unsigned int jobs) : m_jobs(std::max(jobs, 1u)) {}
+    isolated_walk(unsigned int jobs, bool process_per_case)
+        : m_jobs(std::max(jobs, 1u)),
+          m_process_per_case(process_per_case)
+    {}
 
     void visit(test_case const& tc) override
     {
@@ -99,36 +105,71 @@ public:
 private:
     void add_step(run_step::step_kind kind, test_unit const& tu)
     {
-        // The walk takes its suites' finishes as an abort leaves it; they
-        // were written already.
-        if (m_aborted)
-            return;
-        m_steps.push_back(run_step{kind, &tu, nullptr, nullptr});
+        m_steps.emplace_back(kind, tu);
         write_out();
     }
 
+    // A worker with no case takes it, else a new worker while there are
+    // fewer than jobs, else a worker with one case, to run next; else the
+    // walk waits for one. No case starts once --fail_fast has seen a failure.
     void start_case(test_case const& tc)
     {
         for (;;) {
-            while (m_live.size() >= m_jobs)
-                wait();
             if (!cases_may_start()) {
                 add_step(run_step::skipped, tc);
                 return;
             }
-            std::unique_ptr<case_process> process(new case_process(tc));
-            // The system may have room for it once another case has ended.
-            if (!process->started() && !m_live.empty()) {
-                wait();
-                continue;
+            if (case_process* const worker = give(tc, 0)) {
+                add_case(tc, worker, nullptr);
+                return;
             }
-            if (process->started())
-                m_live.push_back(process.get());
-            m_steps.push_back(run_step{run_step::test_case_run, &tc, std::move(process), nullptr});
-            break;
+            if (m_processes.size() < m_jobs) {
+                std::unique_ptr<case_process> process(new case_process(tc, m_process_per_case));
+                // The system may have room for it once another case has
+                // ended.
+                if (!process->started() && !m_processes.empty()) {
+                    wait();
+                    continue;
+                }
+                add_case(tc, process.get(), process->started() ? nullptr : &process->failure());
+                if (process->started())
+                    m_processes.push_back(std::move(process));
+                return;
+            }
+            // Under --fail_fast a case waits for a free worker rather than
+            // for the one it would follow, which might fail meanwhile.
+            if (!runtime_config::fail_fast())
+                if (case_process* const worker = give(tc, 1)) {
+                    add_case(tc, worker, nullptr);
+                    return;
+                }
+            wait();
+        }
+    }
+
+    case_process* give(test_case const& tc, std::size_t outstanding)
+    {
+        for (std::unique_ptr<case_process>& process : m_processes)
+            if (process->outstanding() == outstanding && process->give(tc))
+                return process.get();
+        return nullptr;
+    }
+
+    void add_case(test_case const& tc, case_process* runner, std::string const* failure)
+    {
+        m_steps.emplace_back(run_step::test_case_run, tc);
+        if (failure) {
+            early_end end;
+            end.text = "the test case's process could not be started: " + *failure;
+            m_steps.back().end = end;
+        } else {
+            m_steps.back().runner = runner;
         }
         write_out();
     }
+
+    // What a process sent for its case, once it is done with it or ended.
+    void collect(case_process& process);
 
     // Whether the units a unit depends on passed is known once they are
     // written.
@@ -140,77 +181,157 @@ private:
     }
 
     void wait();
+    // The poll's time-out for the processes running, in milliseconds; -1
+    // for none.
+    int poll_timeout(std::uint64_t now) const;
+    [[noreturn]] void stop_run(int sig);
     void write_out();
     // The steps that can be written now.
     bool write_step(run_step& step);
 
     unsigned int const m_jobs;
+    bool const m_process_per_case;
+    // Added at the back and written from the front, so that a process can
+    // point at the step of its case.
     std::deque<run_step> m_steps;
-    // The processes of m_steps that have not ended.
-    std::vector<case_process*> m_live;
+    // The processes that have not ended, and those forked meanwhile for
+    // the cases of a worker that ended before it started them.
+    std::vector<std::unique_ptr<case_process>> m_processes;
+    std::vector<std::unique_ptr<case_process>> m_fresh;
     std::vector<pollfd> m_poll;
     std::unordered_set<unit_id> m_settled;
-    // The suites whose start is written and whose finish is not, innermost
-    // last.
-    std::vector<test_unit const*> m_open_suites;
-    bool m_aborted = false;
 };
+
+// How long a case's process may be seen stopped before it is taken as
+// stopped by itself rather than together with the program, whose own
+// SIGCONT may reach the program's process first.
+constexpr std::uint64_t stop_grace_us = 200000;
+
+int isolated_walk::poll_timeout(std::uint64_t now) const
+{
+    int timeout = walk_signals::wake_fd() < 0 ? 100 : -1;
+    auto const until = [&](std::uint64_t deadline) {
+        auto const left = static_cast<int>(deadline > now ? (deadline - now + 999) / 1000 : 0);
+        timeout = timeout < 0 ? left : std::min(timeout, left);
+    };
+    for (std::unique_ptr<case_process> const& process : m_processes) {
+        // A process that forked one holding its pipe may end unseen
+        // without a descriptor for its end: it is asked now and then.
+        if (process->exit_fd() < 0)
+            until(now + 100000);
+        if (std::uint64_t const deadline = process->deadline_us())
+            until(deadline);
+        if (std::uint64_t const since = process->stopped_since_us())
+            until(since + stop_grace_us);
+    }
+    return timeout;
+}
 
 void isolated_walk::wait()
 {
-    if (m_live.empty()) {
+    if (m_processes.empty()) {
         write_out();
         return;
     }
     m_poll.clear();
-    std::uint64_t now = monotonic_us();
-    int timeout = -1;
-    for (case_process const* process : m_live) {
+    for (std::unique_ptr<case_process> const& process : m_processes) {
         m_poll.push_back({process->pipe_fd(), POLLIN, 0});
         m_poll.push_back({process->exit_fd(), POLLIN, 0});
-        // A process that forked one holding its pipe may end unseen
-        // without a descriptor for its end: it is asked now and then.
-        int limit = process->exit_fd() < 0 ? 100 : -1;
-        if (std::uint64_t const deadline = process->deadline_us()) {
-            auto const left = static_cast<int>(deadline > now ? (deadline - now + 999) / 1000 : 0);
-            limit = limit < 0 ? left : std::min(limit, left);
+    }
+    m_poll.push_back({walk_signals::wake_fd(), POLLIN, 0});
+    int const ready = poll(m_poll.data(), m_poll.size(), poll_timeout(monotonic_us()));
+    bool continued = false;
+    // A signal that broke into the poll leaves no revents, and one that came
+    // after it none either: everyone is asked.
+    bool const signalled = walk_signals::take_wake_ups(continued) || ready <= 0;
+    if (int const sig = walk_signals::stop_requested())
+        stop_run(sig);
+    std::uint64_t const now = monotonic_us();
+    for (std::size_t i = 0; i < m_processes.size(); ++i) {
+        case_process& process = *m_processes[i];
+        bool const exit_seen = m_poll[2 * i + 1].revents != 0;
+        if (signalled || exit_seen || m_poll[2 * i].revents != 0)
+            process.poll_process(signalled || exit_seen);
+        if (continued)
+            process.restart_stop_grace(now);
+        if (!process.ended() && process.busy()) {
+            if (process.deadline_us() != 0 && now >= process.deadline_us())
+                process.kill_for_time_limit();
+            else if (process.stopped_since_us() != 0 && now >= process.stopped_since_us() + stop_grace_us)
+                process.kill_for_stop();
         }
-        if (limit >= 0)
-            timeout = timeout < 0 ? limit : std::min(timeout, limit);
+        collect(process);
     }
-    int const ready = poll(m_poll.data(), m_poll.size(), timeout);
-    now = monotonic_us();
-    for (std::size_t i = 0; i < m_live.size(); ++i) {
-        case_process& process = *m_live[i];
-        if (ready == 0 || m_poll[2 * i].revents != 0 || m_poll[2 * i + 1].revents != 0)
-            process.poll_process();
-        if (!process.ended() && process.deadline_us() != 0 && now >= process.deadline_us())
-            process.kill_for_time_limit();
-    }
-    m_live.erase(std::remove_if(m_live.begin(), m_live.end(), [](case_process const* p) { return p->ended(); }),
-                 m_live.end());
+    m_processes.erase(std::remove_if(m_processes.begin(), m_processes.end(),
+                                     [](std::unique_ptr<case_process> const& p) { return p->ended(); }),
+                      m_processes.end());
+    for (std::unique_ptr<case_process>& fresh : m_fresh)
+        m_processes.push_back(std::move(fresh));
+    m_fresh.clear();
     write_out();
+}
+
+void isolated_walk::collect(case_process& process)
+{
+    bool current = true;
+    for (run_step& step : m_steps) {
+        if (step.runner != &process)
+            continue;
+        if (process.take_finished(step.sent)) {
+            step.runner = nullptr;
+            continue;
+        }
+        if (!process.ended())
+            return;
+        step.runner = nullptr;
+        if (current && process.busy()) {
+            process.take_unread(step.sent);
+            step.end = process.ending();
+            step.processor_time_us = process.processor_time_us();
+            step.passes_counted = process.passes_counted();
+        } else {
+            // Given to run next, it never started: a fresh worker runs it.
+            std::unique_ptr<case_process> fresh(
+                new case_process(static_cast<test_case const&>(*step.unit), m_process_per_case));
+            if (fresh->started()) {
+                step.runner = fresh.get();
+                m_fresh.push_back(std::move(fresh));
+            } else {
+                early_end end;
+                end.text = "the test case's process could not be started: " + fresh->failure();
+                step.end = end;
+            }
+        }
+        current = false;
+    }
+}
+
+// As in a run in one process, the case being written is stopped and the
+// run ends; those after it, started already, are not written.
+void isolated_walk::stop_run(int sig)
+{
+    write_out();
+    for (std::unique_ptr<case_process>& process : m_processes)
+        process->end_now();
+    if (m_steps.empty() || m_steps.front().kind != run_step::test_case_run)
+        walk_signals::take_stop();
+    run_step& step = m_steps.front();
+    if (!step.replay)
+        step.replay.reset(new case_replay(static_cast<test_case const&>(*step.unit)));
+    if (step.runner)
+        step.replay->replay(step.runner->sent(), step.runner->read_offset());
+    else
+        step.replay->replay(step.sent, step.read);
+    step.replay->end_by_stop(sig);
 }
 
 void isolated_walk::write_out()
 {
     while (!m_steps.empty() && write_step(m_steps.front())) {
-        bool const critical = m_steps.front().replay && m_steps.front().replay->critical();
         // A suite is settled once its finish is written, as its cases are.
         if (m_steps.front().kind != run_step::suite_start)
             m_settled.insert(m_steps.front().unit->id);
         m_steps.pop_front();
-        if (critical) {
-            // The run stops here, as it does in this process: nothing after
-            // the case runs or is written, but the finishes of the suites
-            // around it, innermost first.
-            m_aborted = true;
-            m_live.clear();
-            m_steps.clear();
-            for (; !m_open_suites.empty(); m_open_suites.pop_back())
-                notify_observers([&](test_observer& to) { to.test_unit_finish(*m_open_suites.back(), 0); });
-            throw test_aborted();
-        }
     }
 }
 
@@ -218,11 +339,9 @@ bool isolated_walk::write_step(run_step& step)
 {
     switch (step.kind) {
         case run_step::suite_start:
-            m_open_suites.push_back(step.unit);
             notify_observers([&](test_observer& to) { to.test_unit_start(*step.unit); });
             return true;
         case run_step::suite_finish:
-            m_open_suites.pop_back();
             notify_observers([&](test_observer& to) { to.test_unit_finish(*step.unit, 0); });
             return true;
         case run_step::skipped:
@@ -231,45 +350,42 @@ bool isolated_walk::write_step(run_step& step)
         case run_step::test_case_run: break;
     }
     test_case const& tc = static_cast<test_case const&>(*step.unit);
-    case_process& process = *step.process;
-    if (!step.replay)
+    if (!step.replay) {
         step.replay.reset(new case_replay(tc));
-    if (!process.started()) {
-        step.replay->end_early("the test case's process could not be started: " + process.failure(), 0, 0);
-        return true;
+        signal_safe_report_case_started(tc);
     }
-    step.replay->replay(process.sent(), process.read_offset());
-    process.forget_read();
-    if (!process.ended())
+    if (case_process* const runner = step.runner) {
+        step.replay->replay(runner->sent(), runner->read_offset());
+        runner->forget_read();
         return false;
-    if (!step.replay->done())
-        step.replay->end_early("the test case's process ended: " + process.how_it_ended(), process.processor_time_us(),
-                               process.passes_counted(), process.junit_error_type());
+    }
+    step.replay->replay(step.sent, step.read);
+    if (step.end && !step.replay->done())
+        step.replay->end_early(*step.end, step.processor_time_us, step.passes_counted);
+    signal_safe_report_case_finished(tc);
     return true;
 }
 
 } // namespace
 
-void check_fork_is_safe()
-{
-    std::size_t const threads = running_threads();
-    if (threads > 1)
-        throw usage_error("--isolate and --jobs fork a process for each test case, which is not safe while the "
-                          "program runs " +
-                          std::to_string(threads) + " threads");
-}
-
 void run_isolated(unit_id id)
 {
     check_fork_is_safe();
+    // Once here rather than in each case's process, where it would read the
+    // unwinder's tables afresh every time.
+    detail::prepare_crash_stack();
     // One case at a time, the process waits for each; with more, the cases
     // it forks would start on its processor.
-    std::optional<forking_processor> keep_to_one;
+    std::optional<current_processor_pin> keep_to_one;
     if (runtime_config::jobs() == 1)
         keep_to_one.emplace();
-    isolated_walk walk(runtime_config::jobs());
+    walk_signals const signals;
+    isolated_walk walk(runtime_config::jobs(), runtime_config::process_per_case());
     traverse_test_tree(id, walk);
     walk.finish();
+    // A stop that came while no case was left to wait for.
+    if (walk_signals::stop_requested() != 0)
+        walk_signals::take_stop();
 }
 
 } // namespace ut_detail

@@ -16,7 +16,10 @@ void check_fork_is_safe();
 // runs in a process forked for it right before it, up to
 // runtime_config::jobs() at once, and the observers and the log have the
 // events of every unit in the run's order, as in a walk in this process.
-// Throws test_aborted when a case failed critically, as that walk does.
+// A case that fails critically, or whose process ends before it is done,
+// is that case's failure alone: the run goes on. SIGTERM, SIGINT or SIGHUP
+// end the run as they end one in this process, and no case's process is
+// left running.
 void run_isolated(unit_id id);
 
 } // namespace ut_detail

@@ -23,6 +23,12 @@ unsigned long processor_us_since(std::clock_t start);
 // (the case's error of type "exit"), then the process ends with exit code
 // 200, whatever code was asked for. A process the case forked exits as it
 // asked.
+// In a process forked to run one test case: exit or quick_exit called by
+// the case hands note the entry a run in one process would log for it,
+// "the test program called exit(N) inside the test case", and the process
+// then exits as asked, for the program's process to report.
+void note_exits_for_parent(void (*note)(std::string const& what));
+
 class case_exit_watch {
 public:
     // start: when the case started, on the processor's clock. entered: the

@@ -3,6 +3,7 @@
 
 #include <quort/test/basic_cstring.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,10 +79,13 @@ std::vector<std::string> unpacked_texts(const_string packed);
 // when the buffer is full; a record larger than the buffer is written on
 // its own. Only the process that made the writer writes: a process forked
 // from it (a death check's, say) writes nothing. A pipe the other end of
-// has been closed takes nothing more.
+// has been closed takes nothing more, and neither does a descriptor that
+// is no longer the pipe it was made with: the test case closed it, or took
+// its number for a file of its own, which must not get the records.
+// closed, when given, is set then.
 class event_writer {
 public:
-    explicit event_writer(int fd);
+    explicit event_writer(int fd, std::atomic<bool>* closed = nullptr);
     event_writer(event_writer const&) = delete;
     event_writer& operator=(event_writer const&) = delete;
 
@@ -91,8 +95,14 @@ public:
 private:
     void write_out(char const* data, std::size_t size);
 
+    bool still_the_pipe() const;
+    void lose_channel();
+
     int m_fd;
     pid_t m_owner;
+    std::atomic<bool>* m_closed;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
     std::size_t m_used = 0;
     char m_buffer[16384];
 };

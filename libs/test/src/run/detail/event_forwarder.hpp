@@ -8,6 +8,7 @@
 #include "run/detail/case_child.hpp"
 #include "run/detail/event_channel.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,7 +30,8 @@ namespace ut_detail {
 // what a process that dies had sent is kept.
 class event_forwarder final : public test_observer, public log_tap, public case_finish_listener {
 public:
-    event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes);
+    // channel_closed is set once the case closed or took over fd.
+    event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes, std::atomic<bool>& channel_closed);
 
     void test_start(counter_type amount) override;
     void test_finish() override;

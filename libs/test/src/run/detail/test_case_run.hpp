@@ -30,8 +30,9 @@ private:
 bool skipped_by_run(test_unit const& tu);
 
 // Runs a test case of the run: sends test_unit_start, runs the case under
-// the unit test monitor, sends test_aborted when it failed critically, and
-// test_unit_finish. True in that last case, after which the run stops.
+// the unit test monitor, sends test_aborted when it failed critically (but
+// in a process forked to run it), and test_unit_finish. True when it failed
+// critically, after which a run in this process stops.
 // entered: the suites the run has entered around the case, outermost first,
 // for a call of exit inside it to end the run in order; null in a process
 // forked to run the case alone, which ends as it asks.
