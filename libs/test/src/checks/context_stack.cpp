@@ -1,5 +1,9 @@
 #include "checks/context_stack.hpp"
 
+#include "checks/sections.hpp"
+
+#include <utility>
+
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
@@ -21,8 +25,10 @@ std::string composed(context_frame const& frame)
 }
 
 // The case's own context, then the scopes from `innermost` out, outermost
-// first.
-std::vector<std::string> contexts_from(context_frame const* innermost)
+// first, the line of the sections open after `outside`, the innermost scope
+// around them.
+std::vector<std::string> contexts_from(context_frame const* innermost, std::string sections,
+                                       context_frame const* outside)
 {
     std::vector<context_frame const*> frames;
     for (context_frame const* frame = innermost; frame; frame = frame->outer())
@@ -30,13 +36,25 @@ std::vector<std::string> contexts_from(context_frame const* innermost)
     std::vector<std::string> messages;
     // Nothing is allocated where there are no contexts: a fault in the
     // allocator is then reported without going back into it.
-    if (frames.empty() && !s_case_context)
+    if (frames.empty() && !s_case_context && sections.empty())
         return messages;
-    messages.reserve(frames.size() + 1);
+    messages.reserve(frames.size() + 2);
     if (s_case_context)
         messages.push_back(composed(*s_case_context));
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    bool sections_shown = sections.empty();
+    auto const show_sections = [&] {
+        messages.push_back(std::move(sections));
+        sections_shown = true;
+    };
+    if (!outside && !sections_shown)
+        show_sections();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         messages.push_back(composed(**it));
+        if (*it == outside && !sections_shown)
+            show_sections();
+    }
+    if (!sections_shown)
+        show_sections();
     return messages;
 }
 
@@ -44,9 +62,19 @@ std::vector<std::string> contexts_from(context_frame const* innermost)
 
 void set_case_context(context_frame const* frame) { s_case_context = frame; }
 
-std::vector<std::string> active_contexts() { return contexts_from(innermost_context); }
+std::vector<std::string> active_contexts()
+{
+    context_frame const* outside = nullptr;
+    std::string sections = open_sections_context(outside);
+    return contexts_from(innermost_context, std::move(sections), outside);
+}
 
-std::vector<std::string> case_start_contexts() { return contexts_from(s_case_start); }
+// The sections a failure that ends the body came from are inside it, after
+// every scope that held when it started.
+std::vector<std::string> case_start_contexts()
+{
+    return contexts_from(s_case_start, ending_sections_context(), s_case_start);
+}
 
 case_context_scope::case_context_scope()
     : m_start(innermost_context),
