@@ -1,8 +1,12 @@
 // The contexts of the calling thread: their order, when their messages are
-// composed, and what a test case's scope puts back.
+// composed, what a test case's scope puts back, and where the line of the
+// sections open comes among them.
 #include <quort/test/context.hpp>
+#include <quort/test/section.hpp>
 
 #include "checks/context_stack.hpp"
+#include "checks/section_tracker.hpp"
+#include "checks/sections.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +95,37 @@ TEST(context_stack, the_end_of_a_body_forgets_scopes_a_long_jump_left_open)
     EXPECT_EQ(ut_detail::active_contexts(), (texts{"left open"}));
     scope.body_ended();
     EXPECT_TRUE(ut_detail::active_contexts().empty());
+}
+
+TEST(context_stack, shows_the_open_sections_after_the_scopes_around_the_outermost)
+{
+    ut_detail::section_tracker tracker;
+    ut_detail::section_run_scope const in_sections(tracker);
+    QUORT_INFO("around");
+    bool entered = false;
+    QUORT_SECTION("outer")
+    {
+        QUORT_INFO("between");
+        QUORT_SECTION("inner " << 2)
+        {
+            QUORT_INFO("inside");
+            EXPECT_EQ(ut_detail::active_contexts(), (texts{"around", "section: outer / inner 2", "between", "inside"}));
+            entered = true;
+        }
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(ut_detail::active_contexts(), (texts{"around"}));
+}
+
+TEST(context_stack, an_ending_failure_shows_the_sections_it_left)
+{
+    ut_detail::section_tracker tracker;
+    ut_detail::section_run_scope const in_sections(tracker);
+    ut_detail::case_context_scope const scope;
+    try {
+        QUORT_SECTION("throws") { throw 1; }
+    } catch (int) {
+    }
+    EXPECT_TRUE(ut_detail::active_contexts().empty());
+    EXPECT_EQ(ut_detail::case_start_contexts(), (texts{"section: throws"}));
 }
