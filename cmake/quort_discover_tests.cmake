@@ -285,7 +285,9 @@ string(REPLACE "\n" ";" lines "${listing}")
 set(string_pattern "\"[^\"]*\"")
 set(case_pattern "^{\"path\": \"([^\"]*)\", \"suite\": ${string_pattern}, \"name\": ${string_pattern}, ")
 string(APPEND case_pattern "\"file\": (null|${string_pattern}), \"line\": (null|[0-9]+), \"labels\": @o(.*)@c, ")
-string(APPEND case_pattern "\"timeout\": (null|[0-9]+), \"disabled\": (true|false)},?$")
+# A data case's sample and a typed case's type may follow.
+string(APPEND case_pattern "\"timeout\": (null|[0-9]+), \"disabled\": (true|false)")
+string(APPEND case_pattern "(, \"(sample|type)\": ${string_pattern})?},?$")
 string(ASCII 8 backspace)
 string(ASCII 12 form_feed)
 # The escapes the listing writes besides \\ and \": \b, \f, \n, \r, \t,

@@ -22,6 +22,9 @@ command -v script >/dev/null || need+=(bsdutils)
 # A Meson project and a Bazel workspace build against the library.
 command -v meson >/dev/null || need+=(meson)
 command -v bazel >/dev/null || need+=(bazel-bootstrap)
+# The man page is read back with groff, and found by man once installed.
+command -v groff >/dev/null || need+=(groff-base)
+command -v man >/dev/null || need+=(man-db)
 # The JUnit files are read back with Debian's reader, in Debian's python.
 /usr/bin/python3 -c 'import junitparser' >/dev/null 2>&1 || need+=(python3-junitparser)
 [ -n "$(find /usr/lib /usr/local/lib -name GTestConfig.cmake -print -quit 2>/dev/null)" ] || need+=(libgtest-dev)

@@ -50,6 +50,9 @@ parameter const s_parameters[] = {
     // Read only when the switch is not given.
     {"QUORT_TEST_LIST_TESTS", "--list_tests", 16, false},
     {nullptr, "--help", 17, true},
+    // The help's short forms, in a program without a test_main.
+    {nullptr, "-h", 17, true},
+    {nullptr, "-?", 17, true},
     {nullptr, "--version", 18, true},
     {"QUORT_TEST_JUNIT", "--junit", 19, false},
     {"QUORT_TEST_COLOR_OUTPUT", "--color_output", 20, false},

@@ -3,6 +3,8 @@
 
 #include <quort/test/unit_test_parameters.hpp>
 
+#include "config/parameter_table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -20,7 +22,12 @@ class runtime_config_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (char const* name : all_variables) {
+        // Every variable of the library's table of parameters.
+        namespace table = quort::unit_test::ut_detail;
+        for (auto entry = table::parameters_begin(); entry != table::parameters_end(); ++entry) {
+            char const* const name = entry->variable;
+            if (!name)
+                continue;
             char const* value = std::getenv(name);
             m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
             unsetenv(name);
@@ -62,21 +69,6 @@ protected:
     char const* stored(std::size_t index) const { return m_storage.at(index).c_str(); }
 
 private:
-    static constexpr char const* all_variables[] = {
-        "QUORT_TEST_LOG_LEVEL",     "QUORT_TEST_RESULT_CODE",
-        "QUORT_TEST_REPORT_LEVEL",  "QUORT_TESTS_TO_RUN",
-        "QUORT_TEST_SAVE_PATTERN",  "QUORT_TEST_BUILD_INFO",
-        "QUORT_TEST_SHOW_PROGRESS", "QUORT_TEST_CATCH_SYSTEM_ERRORS",
-        "QUORT_TEST_REPORT_FORMAT", "QUORT_TEST_LOG_FORMAT",
-        "QUORT_TEST_OUTPUT_FORMAT", "QUORT_TEST_DETECT_MEMORY_LEAK",
-        "QUORT_TEST_RANDOM",        "QUORT_TEST_FILTER",
-        "QUORT_TEST_LIST_TESTS",    "TEST_TOTAL_SHARDS",
-        "TEST_SHARD_INDEX",         "TEST_SHARD_STATUS_FILE",
-        "QUORT_TEST_JUNIT",         "QUORT_TEST_COLOR_OUTPUT",
-        "XML_OUTPUT_FILE",          "TESTBRIDGE_TEST_ONLY",
-        "QUORT_TEST_ISOLATE",       "QUORT_TEST_JOBS",
-    };
-
     std::vector<std::pair<char const*, std::optional<std::string>>> m_saved;
     std::vector<std::string> m_storage;
     std::vector<char*> m_argv;

@@ -64,8 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         // other frameworks' spellings
         suggestion_case{"--gtest_filter=parse/*", "--filter"}, suggestion_case{"--gtest_list_tests", "--list_tests"},
         suggestion_case{"--list-test-names-only", "--list_tests"}, suggestion_case{"--gtest_shuffle", "--random"},
-        suggestion_case{"--gtest_output=xml:out.xml", "--junit"}, suggestion_case{"-h", "--help"},
-        suggestion_case{"-?", "--help"}, suggestion_case{"-help", "--help"}, suggestion_case{"--h", "--help"},
+        suggestion_case{"--gtest_output=xml:out.xml", "--junit"}, suggestion_case{"-help", "--help"},
+        suggestion_case{"--h", "--help"},
+        // the help's short forms are the help itself, or a test_main's own
+        suggestion_case{"-h", ""}, suggestion_case{"-?", ""},
         // three edits or more away
         suggestion_case{"--seed=5", ""}, suggestion_case{"--verbose", ""}, suggestion_case{"--junitfile=x", ""},
         suggestion_case{"--", ""}, suggestion_case{"", ""},
@@ -98,7 +100,7 @@ TEST(suggestions, know_every_option_of_the_help)
         EXPECT_EQ(suggested_option(name), const_string()) << name;
         EXPECT_EQ(suggested_option(name + "x"), const_string(name)) << name;
     }
-    EXPECT_EQ(count, 20);
+    EXPECT_EQ(count, 22);
 }
 
 TEST(option_with_value, is_none_for_a_switch_a_value_or_another_name)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace quort::unit_test;
@@ -18,6 +20,15 @@ namespace rc = quort::unit_test::runtime_config;
 
 using quort_tests::runtime_config_test;
 using strings = std::vector<std::string>;
+
+// A relative path as the parameters give it: from the working directory.
+std::string from_here(char const* path)
+{
+    char directory[4096];
+    if (!*path || !getcwd(directory, sizeof directory))
+        return path;
+    return std::string(directory) + "/" + path;
+}
 
 void expect_defaults()
 {
@@ -95,7 +106,7 @@ parameter_row const parameters[] = {
     {"QUORT_TEST_LOG_FORMAT", "--log_format", "XML", [] { return rc::log_format() == of_xml; }},
     {"QUORT_TEST_DETECT_MEMORY_LEAK", "--detect_memory_leak", "77", [] { return rc::detect_memory_leak() == 77; }},
     {"QUORT_TEST_RANDOM", "--random", "9", [] { return rc::random_seed() == 9u; }},
-    {"QUORT_TEST_JUNIT", "--junit", "out/r.xml", [] { return rc::junit_file() == "out/r.xml"; }},
+    {"QUORT_TEST_JUNIT", "--junit", "out/r.xml", [] { return rc::junit_file() == from_here("out/r.xml"); }},
     {"QUORT_TEST_COLOR_OUTPUT", "--color_output", "no", [] { return rc::color_output() == co_no; }},
 };
 
@@ -203,7 +214,7 @@ TEST_P(junit_files, come_from_the_option_the_variable_or_bazel)
     if (GetParam().bazel)
         set_env("XML_OUTPUT_FILE", GetParam().bazel);
     init(GetParam().args);
-    EXPECT_EQ(rc::junit_file(), GetParam().expected);
+    EXPECT_EQ(rc::junit_file(), from_here(GetParam().expected));
     EXPECT_EQ(remaining(), strings{"prog"});
 }
 

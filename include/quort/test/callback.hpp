@@ -58,10 +58,9 @@ private:
 // test files then instantiate no shared holder of their own.
 template <typename R>
 callback0<R>::callback0(adopt, ut_detail::callback0_impl<R>* impl)
-{
-    if (impl)
-        m_impl = detail::shared_holder<ut_detail::callback0_impl<R>>(impl);
-}
+    : m_impl(impl ? detail::shared_holder<ut_detail::callback0_impl<R>>(impl)
+                  : detail::shared_holder<ut_detail::callback0_impl<R>>())
+{}
 template <typename R>
 callback0<R>::callback0(callback0 const& other) = default;
 template <typename R>

@@ -12,6 +12,8 @@
 // each sample is a tuple-like value bound to them in order. The case is a
 // suite of that name with a test case per sample, named _0, _1, ...; every
 // warning and failure of one shows the sample in a "sample: ..." context.
+// A data set of more than 10,000,000 samples is a setup error, found before
+// any case is made.
 #include <quort/test/context.hpp>
 #include <quort/test/detail/auto_registrar.hpp>
 #include <quort/test/detail/case_fixture.hpp>
@@ -89,10 +91,13 @@ public:
     void make_cases(generated_cases& cases) const override
     {
         auto&& data = m_make();
+        data::sample_detail::check_sample_count(data::sample_detail::count_of_data(data));
         std::size_t index = 0;
         for (auto const& sample : data) {
             using sample_type = std::decay_t<decltype(sample)>;
             cases.add("_" + std::to_string(index++), data_case_body<Case, sample_type, N>(sample));
+            cases.add_detail("sample",
+                             callback0<std::string>([sample] { return test_tools::tt_detail::value_text(sample); }));
         }
     }
 

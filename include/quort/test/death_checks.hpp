@@ -32,7 +32,7 @@ struct death_expectation {
 
 // Runs statement(context) in a child process forked here, and reports the
 // check as check_impl does. The regular expression is compiled first: one
-// that is not valid throws std::regex_error before any process is made.
+// that is not valid fails the check, and no process is made.
 void check_death(void (*statement)(void*), void* context, death_expectation const& expected, char const* statement_text,
                  char const* file, std::uint32_t line, tool_level tl);
 

@@ -73,7 +73,9 @@ public:
         std::vector<std::string> const names =
             m_written_list ? written_type_names(m_written_list) : std::vector<std::string>{type_name(typeid(T))...};
         std::size_t index = 0;
-        (cases.add(names[index++], case_body<Case<T>>()), ...);
+        ((cases.add(names[index++], case_body<Case<T>>()),
+          cases.add_detail("type", callback0<std::string>([] { return type_name(typeid(T)); }))),
+         ...);
     }
 
 private:

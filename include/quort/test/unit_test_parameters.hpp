@@ -10,8 +10,9 @@ namespace unit_test {
 namespace runtime_config {
 
 // Reads every parameter from the command line (name=value options, removed
-// from argv once consumed) or else from the environment. A random seed that
-// is no number throws bad_lexical_cast.
+// from argv once consumed) or else from the environment, where an empty
+// variable counts as absent. A seed that is no number, or a --jobs that is no
+// positive number, throws usage_error naming the option or variable.
 void init(int* argc, char** argv);
 
 unit_test::log_level log_level();
@@ -26,7 +27,7 @@ output_format report_format();
 output_format log_format();
 long detect_memory_leak();
 unsigned int random_seed();
-// The JUnit file to write, or empty for none.
+// The JUnit file to write, as an absolute path, or empty for none.
 const_string junit_file();
 unit_test::color_output color_output();
 // Each test case runs in a process of its own, forked from the program's
@@ -41,10 +42,12 @@ unsigned int jobs();
 const_string test_filter();
 // List the test cases the run would take instead of running them.
 bool list_tests();
-// Print the parameters and exit codes instead of running.
+// Print the parameters and exit codes instead of running: --help, or -h or
+// -? in a program without a test_main of its own.
 bool show_help();
 // The distributed runners' sharding protocol, as the environment gives it:
-// TEST_TOTAL_SHARDS, TEST_SHARD_INDEX and TEST_SHARD_STATUS_FILE, unchecked.
+// TEST_TOTAL_SHARDS, TEST_SHARD_INDEX and TEST_SHARD_STATUS_FILE, unchecked
+// (the status file as an absolute path).
 const_string total_shards();
 const_string shard_index();
 const_string shard_status_file();

@@ -20,9 +20,9 @@ import sys
 program, main_cpp, version = sys.argv[1:4]
 
 
-def case(path, suite, name, line, labels=(), timeout=None, disabled=False, file=main_cpp):
-    return {"path": path, "suite": suite, "name": name, "file": file if line else None, "line": line,
-            "labels": list(labels), "timeout": timeout, "disabled": disabled}
+def case(path, suite, name, line, labels=(), timeout=None, disabled=False, file=main_cpp, **detail):
+    return dict({"path": path, "suite": suite, "name": name, "file": file if line else None, "line": line,
+                 "labels": list(labels), "timeout": timeout, "disabled": disabled}, **detail)
 
 
 ODD = "a\\/b\\,c\\*"
@@ -36,13 +36,17 @@ EXPECTED_CASES = [
     case("registered/limited", "registered", "limited", 39, labels=["suite label"], timeout=30),
     case("registered/switched_off", "registered", "switched_off", 40, labels=["suite label"], disabled=True),
     case("with_fixture", "", "with_fixture", 43),
-    case("samples/_0", "samples", "_0", 45),
-    case("samples/_1", "samples", "_1", 45),
-    case("typed/int", "typed", "int", 47),
-    case("typed/long", "typed", "long", 47),
+    case("samples/_0", "samples", "_0", 45, sample="1"),
+    case("samples/_1", "samples", "_1", 45, sample="2"),
+    case("typed/int", "typed", "int", 47, type="int"),
+    case("typed/long", "typed", "long", 47, type="long"),
     case("fixture_suite/in_fixture_suite", "fixture_suite", "in_fixture_suite", 50, timeout=5),
+    case("rows/_0", "rows", "_0", 64, sample="(2, 3, 6)"),
+    case("texts/_0", "texts", "_0", 68, sample='say "hi"\n\\'),
+    case("unprintables/_0", "unprintables", "_0", 69, sample="<printer threw std::runtime_error: cannot print a row>"),
+    case("listed_types/std::pair<int\\, long>", "listed_types", "std::pair<int, long>", 72,
+         type="std::pair<int, long>"),
 ]
-FIELDS = ["path", "suite", "name", "file", "line", "labels", "timeout", "disabled"]
 
 problems = []
 
@@ -93,9 +97,11 @@ listed = document.get("tests", [])
 if len(listed) != len(EXPECTED_CASES):
     problems.append(f"{len(listed)} cases listed instead of {len(EXPECTED_CASES)}")
 for i, (got, expected) in enumerate(zip(listed, EXPECTED_CASES)):
-    if list(got) != FIELDS:
+    # A data case's sample or a typed case's type comes last.
+    fields = list(expected)
+    if list(got) != fields:
         problems.append(f"case {i} has the members {list(got)}")
-    for field in FIELDS:
+    for field in fields:
         if got.get(field) != expected[field]:
             problems.append(f"case {i} ({expected['path']!r}): {field} is {got.get(field)!r}, "
                             f"not {expected[field]!r}")

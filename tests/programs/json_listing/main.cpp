@@ -49,3 +49,24 @@ QUORT_TEMPLATE_TEST_CASE(typed, T, int, long) { QUORT_CHECK(T() == 0); }
 QUORT_FIXTURE_TEST_SUITE(fixture_suite, counter)
 QUORT_AUTO_TEST_CASE(in_fixture_suite, ut::timeout(5)) { QUORT_CHECK_EQUAL(count, 0); }
 QUORT_AUTO_TEST_SUITE_END()
+
+// Samples as the log prints them, a text that JSON escapes, a printer that
+// throws; a type as the compiler names it.
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+struct unprintable {};
+
+std::ostream& operator<<(std::ostream&, unprintable const&) { throw std::runtime_error("cannot print a row"); }
+
+QUORT_DATA_TEST_CASE(rows, ut::data::zip(ut::data::values(2), ut::data::values(3), ut::data::values(6)), a, b, c)
+{
+    QUORT_CHECK_EQUAL(a * b, c);
+}
+QUORT_DATA_TEST_CASE(texts, ut::data::values(std::string("say \"hi\"\n\\")), text) { QUORT_CHECK(!text.empty()); }
+QUORT_DATA_TEST_CASE(unprintables, ut::data::values(unprintable()), value) { (void)value; }
+
+using pairs = ut::type_list<std::pair<int, long>>;
+QUORT_TEMPLATE_LIST_TEST_CASE(listed_types, T, pairs) { QUORT_CHECK(T().first == 0); }

@@ -51,6 +51,9 @@ public:
 class generated_cases {
 public:
     virtual void add(std::string const& name, callback0<unused> const& body) = 0;
+    // What the JSON listing shows of the case added last, under the key
+    // ("sample", "type"); the text is made only when a listing asks for it.
+    virtual void add_detail(char const* key, callback0<std::string> const& text) = 0;
 
 protected:
     ~generated_cases() = default;

@@ -1,9 +1,13 @@
 #ifndef QUORT_TEST_DETAIL_DATA_SETS_HPP
 #define QUORT_TEST_DETAIL_DATA_SETS_HPP
 
+// The data sets of data test cases.
 #include <quort/test/detail/auto_registrar.hpp>
+#include <quort/test/detail/data_samples.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -15,96 +19,7 @@ namespace data {
 
 namespace sample_detail {
 
-template <std::size_t I, typename T>
-struct element {
-    T value;
-};
-
-template <typename Indices, typename... T>
-struct elements;
-
-template <std::size_t... I, typename... T>
-struct elements<std::index_sequence<I...>, T...> : element<I, T>... {
-    explicit elements(T const&... values) : element<I, T>{values}... {}
-};
-
-template <std::size_t I, typename T>
-T const& value_of(element<I, T> const& e)
-{
-    return e.value;
-}
-
-} // namespace sample_detail
-
-// One sample of several values, as zip and product make them: bound to the
-// variables of a data test case in order, and printed as (1, abc).
-template <typename... T>
-struct sample : sample_detail::elements<std::index_sequence_for<T...>, T...> {
-    explicit sample(T const&... values) : sample_detail::elements<std::index_sequence_for<T...>, T...>(values...) {}
-};
-
-template <std::size_t I, typename... T>
-auto const& get(sample<T...> const& s)
-{
-    return sample_detail::value_of<I>(s);
-}
-
-} // namespace data
-} // namespace unit_test
-} // namespace quort
-
-namespace std {
-
-template <typename... T>
-struct tuple_size<::quort::unit_test::data::sample<T...>> : integral_constant<size_t, sizeof...(T)> {};
-
-template <size_t I, typename... T>
-struct tuple_element<I, ::quort::unit_test::data::sample<T...>> {
-    using type = remove_cv_t<remove_reference_t<decltype(::quort::unit_test::data::get<I>(
-        declval<::quort::unit_test::data::sample<T...> const&>()))>>;
-};
-
-} // namespace std
-
-namespace quort {
-namespace unit_test {
-namespace data {
-
-namespace sample_detail {
-
-template <typename T>
-struct is_sample : std::false_type {};
-template <typename... T>
-struct is_sample<sample<T...>> : std::true_type {};
-
-// A value of a data set as the first values of a sample: a sample's own
-// values, or the value alone.
-template <typename T>
-auto as_sample(T const& value)
-{
-    if constexpr (is_sample<T>::value)
-        return value;
-    else
-        return sample<T>(value);
-}
-
-template <typename... A, typename... B, std::size_t... I, std::size_t... J>
-sample<A..., B...> joined(sample<A...> const& a, sample<B...> const& b, std::index_sequence<I...>,
-                          std::index_sequence<J...>)
-{
-    return sample<A..., B...>(get<I>(a)..., get<J>(b)...);
-}
-
-// The values of both, a's first.
-template <typename X, typename Y>
-auto join(X const& x, Y const& y)
-{
-    auto const a = as_sample(x);
-    auto const b = as_sample(y);
-    return joined(a, b, std::make_index_sequence<std::tuple_size<decltype(a)>::value>(),
-                  std::make_index_sequence<std::tuple_size<decltype(b)>::value>());
-}
-
+// The values of a set of any kind, copied in its order.
 template <typename D>
 auto values_of(D const& set)
 {
@@ -116,66 +31,263 @@ auto values_of(D const& set)
     return copied;
 }
 
-template <typename A, typename B>
-auto zip_two(A const& a, B const& b)
+// How many samples a set has: value, or, with more, more than value (past
+// what 64 bits count, value is their largest).
+struct sample_count {
+    std::uint64_t value;
+    bool more;
+};
+
+constexpr std::uint64_t largest_count = ~std::uint64_t(0);
+
+inline sample_count times(sample_count a, sample_count b)
 {
-    auto const left = values_of(a);
-    auto const right = values_of(b);
-    std::vector<decltype(join(left.front(), right.front()))> zipped;
-    for (std::size_t i = 0; i < left.size() && i < right.size(); ++i)
-        zipped.push_back(join(left[i], right[i]));
-    return zipped;
+    if ((a.value == 0 && !a.more) || (b.value == 0 && !b.more))
+        return sample_count{0, false};
+    if (b.value != 0 && a.value > largest_count / b.value)
+        return sample_count{largest_count, true};
+    return sample_count{a.value * b.value, a.more || b.more};
 }
 
-template <typename A>
-auto zip_all(A const& a)
-{
-    return a;
-}
+// The most samples a data test case may have.
+constexpr std::uint64_t most_samples = 10000000;
 
-template <typename A, typename B, typename... R>
-auto zip_all(A const& a, B const& b, R const&... rest)
-{
-    return zip_all(zip_two(a, b), rest...);
-}
+// "has 1000000000000 samples; a data test case can have at most 10000000"
+// when the count is past most_samples.
+void check_sample_count(sample_count count);
 
-template <typename A, typename B>
-auto product_two(A const& a, B const& b)
-{
-    auto const left = values_of(a);
-    auto const right = values_of(b);
-    std::vector<decltype(join(left.front(), right.front()))> combined;
-    for (auto const& x : left)
-        for (auto const& y : right)
-            combined.push_back(join(x, y));
-    return combined;
-}
+// "zips data sets of different sizes: 3 and 2" when they differ.
+void check_zip_sizes(std::vector<sample_count> const& counts);
 
-template <typename A>
-auto product_all(A const& a)
-{
-    return a;
-}
+// The sets the helpers make, which compute each sample from its index
+// when it is read, so that a set's count is known before any sample is
+// made: it derives from indexed_set, has count() and operator[].
+struct indexed_set_tag {};
 
-template <typename A, typename B, typename... R>
-auto product_all(A const& a, B const& b, R const&... rest)
+template <typename Set>
+class index_iterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::decay_t<decltype(std::declval<Set const&>()[0])>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = value_type const*;
+    using reference = value_type;
+
+    index_iterator(Set const& set, std::uint64_t index) : m_set(&set), m_index(index) {}
+    value_type operator*() const { return (*m_set)[m_index]; }
+    index_iterator& operator++()
+    {
+        ++m_index;
+        return *this;
+    }
+    index_iterator operator++(int)
+    {
+        index_iterator const before = *this;
+        ++m_index;
+        return before;
+    }
+    bool operator==(index_iterator const& other) const { return m_index == other.m_index; }
+    bool operator!=(index_iterator const& other) const { return m_index != other.m_index; }
+
+private:
+    Set const* m_set;
+    std::uint64_t m_index;
+};
+
+template <typename Set>
+class indexed_set : public indexed_set_tag {
+public:
+    index_iterator<Set> begin() const { return index_iterator<Set>(self(), 0); }
+    index_iterator<Set> end() const { return index_iterator<Set>(self(), self().count().value); }
+    bool empty() const { return self().count().value == 0 && !self().count().more; }
+
+private:
+    Set const& self() const { return static_cast<Set const&>(*this); }
+};
+
+template <typename D>
+constexpr bool is_indexed_set = std::is_base_of<indexed_set_tag, D>::value;
+
+// A set as zip and product keep it: their own sets as they are, any other
+// as a vector of its values.
+template <typename D>
+auto kept(D const& set)
 {
-    return product_all(product_two(a, b), rest...);
+    if constexpr (is_indexed_set<D>)
+        return set;
+    else
+        return values_of(set);
 }
 
 template <typename D>
-std::size_t size_of(D const& set)
+sample_count count_of(D const& set)
 {
-    using std::begin;
-    using std::end;
-    std::size_t n = 0;
-    for (auto it = begin(set); it != end(set); ++it)
-        ++n;
-    return n;
+    if constexpr (is_indexed_set<D>)
+        return set.count();
+    else
+        return sample_count{static_cast<std::uint64_t>(set.size()), false};
 }
 
-// "zips data sets of different sizes: 3 and 2" when they differ.
-void check_zip_sizes(std::vector<std::size_t> const& sizes);
+// The count of any data a data test case takes: one that cannot tell its
+// size is counted, up to past most_samples.
+template <typename D>
+sample_count count_of_data(D const& data)
+{
+    if constexpr (is_indexed_set<D>) {
+        return data.count();
+    } else {
+        using std::begin;
+        using std::end;
+        std::uint64_t n = 0;
+        for (auto it = begin(data); it != end(data); ++it)
+            if (++n > most_samples)
+                return sample_count{most_samples, true};
+        return sample_count{n, false};
+    }
+}
+
+template <typename X>
+auto join_all(X const& x)
+{
+    return as_sample(x);
+}
+
+template <typename X, typename Y, typename... R>
+auto join_all(X const& x, Y const& y, R const&... rest)
+{
+    return join_all(join(x, y), rest...);
+}
+
+template <typename... S>
+class zip_set : public indexed_set<zip_set<S...>> {
+public:
+    explicit zip_set(S const&... sets) : m_sets(sets...) { check_sizes(std::index_sequence_for<S...>()); }
+    sample_count count() const { return count_of(value_of<0>(m_sets)); }
+    auto operator[](std::uint64_t i) const { return at(i, std::index_sequence_for<S...>()); }
+
+private:
+    template <std::size_t... K>
+    void check_sizes(std::index_sequence<K...>) const
+    {
+        check_zip_sizes({count_of(value_of<K>(m_sets))...});
+    }
+
+    template <std::size_t... K>
+    auto at(std::uint64_t i, std::index_sequence<K...>) const
+    {
+        return join_all(value_of<K>(m_sets)[i]...);
+    }
+
+    sample<S...> m_sets;
+};
+
+template <typename... S>
+class product_set : public indexed_set<product_set<S...>> {
+public:
+    explicit product_set(S const&... sets) : m_sets(sets...) {}
+    sample_count count() const { return counted(std::index_sequence_for<S...>()); }
+    auto operator[](std::uint64_t i) const { return at(i, std::index_sequence_for<S...>()); }
+
+private:
+    template <std::size_t... K>
+    sample_count counted(std::index_sequence<K...>) const
+    {
+        sample_count total{1, false};
+        ((total = times(total, count_of(value_of<K>(m_sets)))), ...);
+        return total;
+    }
+
+    // The last set varies fastest.
+    template <std::size_t... K>
+    auto at(std::uint64_t i, std::index_sequence<K...>) const
+    {
+        std::uint64_t const counts[] = {count_of(value_of<K>(m_sets)).value...};
+        std::uint64_t index[sizeof...(K)] = {};
+        for (std::size_t k = sizeof...(K); k-- > 0;) {
+            index[k] = i % counts[k];
+            i /= counts[k];
+        }
+        return join_all(value_of<K>(m_sets)[index[K]]...);
+    }
+
+    sample<S...> m_sets;
+};
+
+// first, first + step, ... while before last, counted exactly, whatever
+// the type's limits: a value is computed only when it is in the range.
+template <typename T>
+class range_set : public indexed_set<range_set<T>> {
+public:
+    template <typename S>
+    range_set(T first, T last, S step) : m_first(first),
+                                         m_step(static_cast<T>(step)),
+                                         m_up(step > S(0))
+    {
+        if constexpr (std::is_integral<T>::value)
+            m_count = integral_count(last);
+        else
+            m_count = floating_count(last);
+    }
+
+    sample_count count() const { return m_count; }
+
+    T operator[](std::uint64_t i) const
+    {
+        if constexpr (std::is_integral<T>::value) {
+            // In unsigned arithmetic, which wraps, back to a value in range.
+            using U = std::make_unsigned_t<T>;
+            U const offset = static_cast<U>(static_cast<U>(i) * magnitude());
+            U const from = static_cast<U>(m_first);
+            return static_cast<T>(m_up ? static_cast<U>(from + offset) : static_cast<U>(from - offset));
+        } else {
+            return static_cast<T>(m_first + static_cast<T>(i) * m_step);
+        }
+    }
+
+private:
+    std::make_unsigned_t<std::conditional_t<std::is_integral<T>::value, T, int>> magnitude() const
+    {
+        using U = std::make_unsigned_t<std::conditional_t<std::is_integral<T>::value, T, int>>;
+        U const step = static_cast<U>(m_step);
+        return m_up ? step : static_cast<U>(U(0) - step);
+    }
+
+    sample_count integral_count(T last) const
+    {
+        using U = std::make_unsigned_t<T>;
+        if (m_up ? !(m_first < last) : !(last < m_first))
+            return sample_count{0, false};
+        U const distance = m_up ? static_cast<U>(static_cast<U>(last) - static_cast<U>(m_first))
+                                : static_cast<U>(static_cast<U>(m_first) - static_cast<U>(last));
+        U const step = magnitude();
+        return sample_count{static_cast<std::uint64_t>(distance / step + (distance % step != 0 ? 1 : 0)), false};
+    }
+
+    bool before(T value, T last) const { return m_up ? value < last : last < value; }
+
+    sample_count floating_count(T last) const
+    {
+        if (!before(m_first, last))
+            return sample_count{0, false};
+        // An estimate, then the count of the values before last, as
+        // operator[] computes them: rounding moves it by a step or two.
+        T const steps = (last - m_first) / m_step;
+        if (!(steps < static_cast<T>(largest_count)))
+            return sample_count{largest_count, true};
+        std::uint64_t n = static_cast<std::uint64_t>(steps);
+        n += static_cast<T>(n) < steps ? 1 : 0;
+        for (int tries = 0; tries < 4 && n > 0 && !before((*this)[n - 1], last); ++tries)
+            --n;
+        for (int tries = 0; tries < 4 && n < largest_count && before((*this)[n], last); ++tries)
+            ++n;
+        return sample_count{n, false};
+    }
+
+    T m_first;
+    T m_step;
+    bool m_up;
+    sample_count m_count{0, false};
+};
 
 } // namespace sample_detail
 
@@ -195,16 +307,18 @@ auto values(V const&... v)
 template <typename A, typename B, typename... R>
 auto zip(A const& a, B const& b, R const&... rest)
 {
-    sample_detail::check_zip_sizes(
-        {sample_detail::size_of(a), sample_detail::size_of(b), sample_detail::size_of(rest)...});
-    return sample_detail::zip_all(a, b, rest...);
+    using sample_detail::kept;
+    return sample_detail::zip_set<decltype(kept(a)), decltype(kept(b)), decltype(kept(rest))...>(kept(a), kept(b),
+                                                                                                 kept(rest)...);
 }
 
 // Every combination of the data sets' values, the last set varying fastest.
 template <typename A, typename B, typename... R>
 auto product(A const& a, B const& b, R const&... rest)
 {
-    return sample_detail::product_all(a, b, rest...);
+    using sample_detail::kept;
+    return sample_detail::product_set<decltype(kept(a)), decltype(kept(b)), decltype(kept(rest))...>(kept(a), kept(b),
+                                                                                                     kept(rest)...);
 }
 
 // first, first + step, ... up to last, not included; the step may be
@@ -215,17 +329,7 @@ auto range(F first, L last, S step)
     using value = std::common_type_t<F, L, S>;
     if (step == S(0))
         throw ut_detail::generation_error("has a data::range whose step is 0");
-    value const start = static_cast<value>(first);
-    value const stop = static_cast<value>(last);
-    bool const up = step > S(0);
-    std::vector<value> made;
-    for (std::size_t i = 0;; ++i) {
-        value const v = static_cast<value>(start + static_cast<value>(i) * static_cast<value>(step));
-        if (up ? !(v < stop) : !(stop < v))
-            break;
-        made.push_back(v);
-    }
-    return made;
+    return sample_detail::range_set<value>(static_cast<value>(first), static_cast<value>(last), step);
 }
 
 template <typename F, typename L>
@@ -234,10 +338,12 @@ auto range(F first, L last)
     return range(first, last, 1);
 }
 
-// The n values make(0), make(1), ..., make(n - 1), i of n's type.
+// The n values make(0), make(1), ..., make(n - 1), i of n's type; n is
+// checked against the most a data test case takes before any is made.
 template <typename N, typename F>
 auto generate(N n, F make)
 {
+    sample_detail::check_sample_count(sample_detail::range_set<N>(N(0), n, 1).count());
     std::vector<std::decay_t<decltype(make(n))>> made;
     for (N i = 0; i < n; ++i)
         made.push_back(make(i));

@@ -37,6 +37,8 @@ template <typename T>
 class sp_counted_impl_p final : public sp_counted_base {
 public:
     explicit sp_counted_impl_p(T* p) : m_ptr(p) {}
+    sp_counted_impl_p(sp_counted_impl_p const&) = delete;
+    sp_counted_impl_p& operator=(sp_counted_impl_p const&) = delete;
 
     void dispose() override { delete m_ptr; }
 

@@ -10,6 +10,7 @@
 #include "run/check_context.hpp"
 #include "run/running_case.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -82,26 +83,55 @@ void flush_buffers()
     std::fflush(nullptr);
 }
 
-void check_with_alarm_paused(void (*statement)(void*), void* context, death_expectation const& expected,
-                             char const* statement_text, char const* file, std::uint32_t line, tool_level tl,
-                             paused_alarm const& alarm)
+void report(bool passed, char const* statement_text, death_expectation const& expected, char const* file,
+            std::uint32_t line, tool_level tl, std::string const& failure)
 {
-    std::regex pattern;
-    if (expected.kind == dk_death)
-        pattern.assign(expected.pattern.begin(), expected.pattern.end(), std::regex::ECMAScript);
-    warn_of_threads(file, line);
-    unsigned const limit = time_limit();
-    flush_buffers();
-
-    child_outcome const outcome = run_in_child(statement, context, limit, alarm);
-    bool const matched = expected.kind == dk_death && std::regex_search(outcome.standard_error, pattern);
-    std::string const failure = death_failure(outcome, expected, matched, limit);
-    bool const passed = failure.empty();
     if (passed && pass_quietly(file, line))
         return;
     wrap_stringstream descr;
     descr << death_description(statement_text, expected);
     check_impl(passed, descr, file, line, tl, ct_death, 0, failure.c_str());
+}
+
+bool needs_search(child_outcome const& outcome, death_expectation const& expected)
+{
+    return expected.kind == dk_death &&
+           (outcome.end == child_outcome::signalled || (outcome.end == child_outcome::exited && outcome.number != 0));
+}
+
+void check_with_alarm_paused(void (*statement)(void*), void* context, death_expectation const& expected,
+                             char const* statement_text, char const* file, std::uint32_t line, tool_level tl,
+                             paused_alarm const& alarm, own_children const& children)
+{
+    std::regex pattern;
+    if (expected.kind == dk_death) {
+        try {
+            pattern.assign(expected.pattern.begin(), expected.pattern.end(), std::regex::ECMAScript);
+        } catch (std::regex_error const& error) {
+            report(false, statement_text, expected, file, line, tl,
+                   invalid_pattern_failure(expected.pattern, error.code()));
+            return;
+        }
+    }
+    warn_of_threads(file, line);
+    unsigned const limit = time_limit();
+    flush_buffers();
+
+    child_outcome const outcome = run_in_child(statement, context, limit, alarm, children);
+    search_outcome search;
+    if (needs_search(outcome, expected)) {
+        // Under the case's time limit, where it has one: a search still
+        // running then is the case's time-out, which the alarm reports as
+        // its pause ends.
+        bool const case_limited = alarm.paused_any();
+        std::chrono::steady_clock::time_point const deadline =
+            case_limited ? alarm.deadline() : std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+        search = search_in_child(pattern, outcome.standard_error, deadline, alarm, children);
+        if (case_limited && search.end == search_outcome::timed_out)
+            return;
+    }
+    std::string const failure = death_failure(outcome, expected, search, limit);
+    report(failure.empty(), statement_text, expected, file, line, tl, failure);
 }
 
 } // namespace
@@ -115,8 +145,9 @@ void check_death(void (*statement)(void*), void* context, death_expectation cons
     bool aborted = false;
     {
         paused_alarm const alarm;
+        own_children const children;
         try {
-            check_with_alarm_paused(statement, context, expected, statement_text, file, line, tl, alarm);
+            check_with_alarm_paused(statement, context, expected, statement_text, file, line, tl, alarm, children);
         } catch (execution_aborted const&) {
             aborted = true;
         }

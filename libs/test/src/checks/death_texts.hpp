@@ -5,6 +5,7 @@
 
 #include "checks/child_run.hpp"
 
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,19 @@ namespace tt_detail {
 std::string death_description(char const* statement_text, death_expectation const& expected);
 
 // Why the outcome is not the one expected, as the entry writes it after
-// "failed: "; empty when it is. error_matched tells whether standard error
-// matched the expected pattern; time_limit is the child's, in seconds.
-std::string death_failure(child_outcome const& outcome, death_expectation const& expected, bool error_matched,
+// "failed: "; empty when it is. search is how the search of standard error
+// for the expected pattern came out, read only for a death that needed
+// it; time_limit is the child's, and the search's, in seconds.
+std::string death_failure(child_outcome const& outcome, death_expectation const& expected, search_outcome const& search,
                           unsigned time_limit);
+
+// The failure of a check whose pattern std::regex does not take, after
+// "failed: ".
+std::string invalid_pattern_failure(std::string_view pattern, std::regex_constants::error_type code);
+
+// What is wrong, as std::regex_error's code tells it: "mismatched
+// parentheses".
+std::string regex_error_text(std::regex_constants::error_type code);
 
 // The first 200 bytes of standard error, written as check entries write
 // the text of a string.

@@ -1,6 +1,7 @@
 #include "config/option_warnings.hpp"
 
 #include "config/parameter_notes.hpp"
+#include "config/parameter_table.hpp"
 #include "config/usage_error.hpp"
 
 #include <algorithm>
@@ -13,37 +14,6 @@ namespace unit_test {
 namespace ut_detail {
 
 namespace {
-
-// Every option of the library, in the order of --help, with how it is
-// written when it takes a value.
-struct option_entry {
-    char const* name;
-    char const* with_value;
-};
-
-option_entry const options[] = {
-    {"--log_level", "--log_level=LEVEL"},
-    {"--log_format", "--log_format=FORMAT"},
-    {"--report_level", "--report_level=LEVEL"},
-    {"--report_format", "--report_format=FORMAT"},
-    {"--output_format", "--output_format=FORMAT"},
-    {"--show_progress", "--show_progress=yes"},
-    {"--build_info", "--build_info=yes"},
-    {"--catch_system_errors", "--catch_system_errors=no"},
-    {"--result_code", "--result_code=no"},
-    {"--random", "--random=SEED"},
-    {"--filter", "--filter=PATTERNS"},
-    {"--list_tests", nullptr},
-    {"--run_test", "--run_test=NAME"},
-    {"--save_pattern", "--save_pattern=yes"},
-    {"--detect_memory_leak", "--detect_memory_leak=N"},
-    {"--junit", "--junit=PATH"},
-    {"--color_output", "--color_output=WHEN"},
-    {"--isolate", "--isolate=yes"},
-    {"--jobs", "--jobs=N"},
-    {"--help", nullptr},
-    {"--version", nullptr},
-};
 
 // What people used to other test frameworks type, and the option here.
 struct other_spelling {
@@ -63,8 +33,6 @@ other_spelling const other_spellings[] = {
     {"--list-test-cases", "--list_tests"},
     {"--test-case", "--filter"},
     {"--rng-seed", "--random"},
-    {"-h", "--help"},
-    {"-?", "--help"},
     {"-help", "--help"},
     {"--h", "--help"},
     {"--?", "--help"},
@@ -117,8 +85,10 @@ const_string suggested_option(const_string argument)
 
     const_string suggestion;
     std::size_t best = max_suggestion_distance + 1;
-    for (option_entry const& option : options) {
-        const_string const option_name(option.name);
+    for (parameter_entry const* entry = parameters_begin(); entry != parameters_end(); ++entry) {
+        if (!entry->option)
+            continue;
+        const_string const option_name(entry->option);
         // Names whose lengths differ more are further apart anyway, and
         // this keeps a long argument from costing more than a short one.
         std::size_t const length_gap =
@@ -140,9 +110,19 @@ const_string suggested_option(const_string argument)
 
 const_string option_with_value(const_string option)
 {
-    for (option_entry const& entry : options)
-        if (option == entry.name)
-            return const_string(entry.with_value);
+    // The forms of the parameters in the table's order; empty for those that
+    // take no value and for variables.
+    static std::vector<std::string> const forms = [] {
+        std::vector<std::string> written;
+        for (parameter_entry const* entry = parameters_begin(); entry != parameters_end(); ++entry) {
+            bool const takes_value = entry->option && entry->shape && entry->shape[0] != '[';
+            written.push_back(takes_value ? written_form(*entry) : std::string());
+        }
+        return written;
+    }();
+    for (parameter_entry const* entry = parameters_begin(); entry != parameters_end(); ++entry)
+        if (entry->option && option == entry->option)
+            return forms[static_cast<std::size_t>(entry - parameters_begin())];
     return const_string();
 }
 

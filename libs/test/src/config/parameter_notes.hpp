@@ -21,6 +21,16 @@ std::vector<std::string> const& parameter_warnings();
 // A value the program cannot obey although init read on, a usage error's
 // text; empty when there is none.
 std::string const& parameter_usage_problem();
+// The filter came from Bazel's TESTBRIDGE_TEST_ONLY, which Bazel hands to
+// every test program of a build: selecting nothing there is no mistake.
+bool filter_from_bazel();
+// "--ctest_skips=yes": once the run is over, a line for each test case that
+// ended skipped, for CTest to show it skipped.
+bool ctest_skips();
+
+// Leaves "-h" and "-?" in argv for the program's test_main instead of
+// taking them for the help; called before main by the test-main adapter.
+void leave_short_help_to_test_main();
 
 } // namespace ut_detail
 } // namespace unit_test

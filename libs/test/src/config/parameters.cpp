@@ -1,6 +1,8 @@
 #include <quort/test/unit_test_parameters.hpp>
 
+#include "config/absolute_path.hpp"
 #include "config/parameter_notes.hpp"
+#include "config/parameter_table.hpp"
 #include "config/usage_error.hpp"
 #include "foundation/fixed_mapping.hpp"
 
@@ -19,37 +21,6 @@ namespace quort {
 namespace unit_test {
 
 namespace {
-
-// Environment variable names; the command-line option of each comes from the
-// table in retrieve_framework_parameter.
-const_string const LOG_LEVEL = "QUORT_TEST_LOG_LEVEL";
-const_string const NO_RESULT_CODE = "QUORT_TEST_RESULT_CODE";
-const_string const REPORT_LEVEL = "QUORT_TEST_REPORT_LEVEL";
-const_string const TESTS_TO_RUN = "QUORT_TESTS_TO_RUN";
-const_string const SAVE_TEST_PATTERN = "QUORT_TEST_SAVE_PATTERN";
-const_string const BUILD_INFO = "QUORT_TEST_BUILD_INFO";
-const_string const SHOW_PROGRESS = "QUORT_TEST_SHOW_PROGRESS";
-const_string const CATCH_SYS_ERRORS = "QUORT_TEST_CATCH_SYSTEM_ERRORS";
-const_string const REPORT_FORMAT = "QUORT_TEST_REPORT_FORMAT";
-const_string const LOG_FORMAT = "QUORT_TEST_LOG_FORMAT";
-const_string const OUTPUT_FORMAT = "QUORT_TEST_OUTPUT_FORMAT";
-const_string const DETECT_MEM_LEAK = "QUORT_TEST_DETECT_MEMORY_LEAK";
-const_string const RANDOM_SEED = "QUORT_TEST_RANDOM";
-const_string const FILTER = "QUORT_TEST_FILTER";
-const_string const LIST_TESTS = "QUORT_TEST_LIST_TESTS";
-
-// The sharding protocol of distributed test runners: environment only.
-char const* const TOTAL_SHARDS = "TEST_TOTAL_SHARDS";
-char const* const SHARD_INDEX = "TEST_SHARD_INDEX";
-char const* const SHARD_STATUS_FILE = "TEST_SHARD_STATUS_FILE";
-const_string const JUNIT_FILE = "QUORT_TEST_JUNIT";
-const_string const COLOR_OUTPUT = "QUORT_TEST_COLOR_OUTPUT";
-const_string const ISOLATE = "QUORT_TEST_ISOLATE";
-const_string const JOBS = "QUORT_TEST_JOBS";
-// Where Bazel wants a test's results, and the filter of its --test_filter;
-// read only from the environment.
-char const* const BAZEL_XML_OUTPUT_FILE = "XML_OUTPUT_FILE";
-char const* const BAZEL_TEST_FILTER = "TESTBRIDGE_TEST_ONLY";
 
 // Zero until init runs; init is the only writer.
 unit_test::log_level s_log_level;
@@ -71,60 +42,52 @@ bool s_show_help;
 bool s_show_version;
 const_string s_total_shards;
 const_string s_shard_index;
-const_string s_shard_status_file;
-const_string s_junit_file;
+std::string s_shard_status_file;
+std::string s_junit_file;
 color_output s_color_output;
 std::vector<std::string> s_warnings;
 std::string s_usage_problem;
+bool s_isolate;
+unsigned int s_jobs;
+bool s_ctest_skips;
+bool s_filter_from_bazel;
+// Set before main runs, by the test-main adapter's static initialisation:
+// zero-initialised, so no dynamic initialisation here can undo it.
+bool s_short_help_left_to_test_main;
 
 // A parameter's value and where it came from: its option, or the
 // environment variable when no option gave it.
 struct parameter_text {
     const_string value;
     const_string origin;
+    bool from_command_line;
 };
-bool s_isolate;
-unsigned int s_jobs;
 
 // The value of the first "option=value" argument after the program name,
 // which is removed from argv; otherwise the environment variable's value.
 // Returned ranges point into argv or the environment, never into copies.
-parameter_text read_parameter(const_string parameter_name, int* argc, char** argv)
+parameter_text read_parameter(ut_detail::parameter id, int* argc, char** argv)
 {
-    static fixed_mapping<const_string, const_string> const option_of_parameter(
-        LOG_LEVEL, "--log_level", NO_RESULT_CODE, "--result_code", REPORT_LEVEL, "--report_level", TESTS_TO_RUN,
-        "--run_test", SAVE_TEST_PATTERN, "--save_pattern", BUILD_INFO, "--build_info", SHOW_PROGRESS, "--show_progress",
-        CATCH_SYS_ERRORS, "--catch_system_errors", REPORT_FORMAT, "--report_format", LOG_FORMAT, "--log_format",
-        OUTPUT_FORMAT, "--output_format", DETECT_MEM_LEAK, "--detect_memory_leak", RANDOM_SEED, "--random", FILTER,
-        "--filter", LIST_TESTS, "--list_tests", JUNIT_FILE, "--junit", COLOR_OUTPUT, "--color_output", ISOLATE,
-        "--isolate", JOBS, "--jobs", const_string());
+    ut_detail::parameter_entry const& entry = ut_detail::entry_of(id);
+    if (argc && entry.option) {
+        const_string const option(entry.option);
+        for (int i = 1; i < *argc; ++i) {
+            const_string const argument(argv[i]);
+            if (argument.size() <= option.size() || argument[option.size()] != '=' ||
+                const_string(argument.begin(), argument.begin() + option.size()) != option)
+                continue;
 
-    if (argc) {
-        const_string const option = option_of_parameter[parameter_name];
-        if (!option.is_empty()) {
-            for (int i = 1; i < *argc; ++i) {
-                const_string const argument(argv[i]);
-                if (argument.size() <= option.size() || argument[option.size()] != '=' ||
-                    const_string(argument.begin(), argument.begin() + option.size()) != option)
-                    continue;
-
-                // Moving the terminating null pointer down too keeps argv a
-                // valid vector for the test program.
-                for (int j = i; j < *argc; ++j)
-                    argv[j] = argv[j + 1];
-                --*argc;
-                return {const_string(argument.begin() + option.size() + 1, argument.end()), option};
-            }
+            // Moving the terminating null pointer down too keeps argv a
+            // valid vector for the test program.
+            for (int j = i; j < *argc; ++j)
+                argv[j] = argv[j + 1];
+            --*argc;
+            return {const_string(argument.begin() + option.size() + 1, argument.end()), option, true};
         }
     }
-
-    // The names are literals, so begin() is NUL-terminated.
-    return {const_string(std::getenv(parameter_name.begin())), parameter_name};
-}
-
-const_string retrieve_framework_parameter(const_string parameter_name, int* argc, char** argv)
-{
-    return read_parameter(parameter_name, argc, argv).value;
+    if (!entry.variable)
+        return {const_string(), const_string(), false};
+    return {const_string(std::getenv(entry.variable)), entry.variable, false};
 }
 
 // True when an argument after the program name is exactly the option, which
@@ -221,8 +184,9 @@ long interpret_long(const_string text)
 
 // How many test cases run at once: a positive number, or auto for the
 // processors online; 0 when not given.
-unsigned int jobs_of(const_string text)
+unsigned int jobs_of(parameter_text const& parameter)
 {
+    const_string const text = parameter.value;
     if (text.is_empty())
         return 0;
     if (text == "auto") {
@@ -238,7 +202,8 @@ unsigned int jobs_of(const_string text)
             value = std::min(value * 10 + static_cast<unsigned long>(c - '0'), 1000000ul);
     }
     if (!digits || value == 0)
-        throw ut_detail::usage_error("--jobs takes a positive number or auto, not \"" +
+        throw ut_detail::usage_error(std::string(parameter.origin.begin(), parameter.origin.size()) +
+                                     " takes a positive number or auto, not \"" +
                                      std::string(text.begin(), text.size()) + "\"");
     return static_cast<unsigned int>(value);
 }
@@ -266,61 +231,80 @@ void init(int* argc, char** argv)
 
     s_warnings.clear();
     s_usage_problem.clear();
-    auto const read = [&](const_string parameter_name) { return read_parameter(parameter_name, argc, argv); };
+    using ut_detail::parameter;
+    auto const read = [&](parameter id) { return read_parameter(id, argc, argv); };
+    // "--jobs=" asks for something and says not what; an empty variable is
+    // as good as none.
+    auto const read_needed = [&](parameter id) {
+        parameter_text const text = read(id);
+        if (text.from_command_line && text.value.is_empty() && s_usage_problem.empty())
+            s_usage_problem = "option \"" + std::string(text.origin.begin(), text.origin.size()) +
+                              "=\" needs a value: " + ut_detail::written_form(ut_detail::entry_of(id));
+        return text;
+    };
 
-    s_no_result_code = !read_word(read(NO_RESULT_CODE), yes_no, false, true, "yes");
-    s_save_pattern = read_word(read(SAVE_TEST_PATTERN), yes_no, false, false, "no");
-    s_show_build_info = read_word(read(BUILD_INFO), yes_no, false, false, "no");
-    s_show_progress = read_word(read(SHOW_PROGRESS), yes_no, false, false, "no");
-    s_catch_sys_errors = read_word(read(CATCH_SYS_ERRORS), yes_no, false, true, "yes");
-    s_tests_to_run = retrieve_framework_parameter(TESTS_TO_RUN, argc, argv);
-    s_random_seed = read_seed(read(RANDOM_SEED));
+    s_no_result_code = !read_word(read(parameter::result_code), yes_no, false, true, "yes");
+    s_save_pattern = read_word(read(parameter::save_pattern), yes_no, false, false, "no");
+    s_show_build_info = read_word(read(parameter::build_info), yes_no, false, false, "no");
+    s_show_progress = read_word(read(parameter::show_progress), yes_no, false, false, "no");
+    s_catch_sys_errors = read_word(read(parameter::catch_system_errors), yes_no, false, true, "yes");
+    s_tests_to_run = read(parameter::run_test).value;
+    s_random_seed = read_seed(read(parameter::random));
 
-    s_log_level = read_word(read(LOG_LEVEL), log_levels, true, ll_invalid, "error");
-    s_report_level = read_word(read(REPORT_LEVEL), report_levels, true, rl_invalid, "confirm");
-    s_report_format = read_word(read(REPORT_FORMAT), formats, true, of_clf, "HRF");
-    s_log_format = read_word(read(LOG_FORMAT), formats, true, of_clf, "HRF");
+    s_log_level = read_word(read(parameter::log_level), log_levels, true, ll_invalid, "error");
+    s_report_level = read_word(read(parameter::report_level), report_levels, true, rl_invalid, "confirm");
+    s_report_format = read_word(read(parameter::report_format), formats, true, of_clf, "HRF");
+    s_log_format = read_word(read(parameter::log_format), formats, true, of_clf, "HRF");
 
     // Overrides both formats, even with a word that is no format.
-    parameter_text const both_formats = read(OUTPUT_FORMAT);
+    parameter_text const both_formats = read(parameter::output_format);
     if (!both_formats.value.is_empty()) {
         s_report_format = read_word(both_formats, formats, true, of_clf, "HRF");
         s_log_format = s_report_format;
     }
 
-    const_string const memory_leaks = retrieve_framework_parameter(DETECT_MEM_LEAK, argc, argv);
+    const_string const memory_leaks = read(parameter::detect_memory_leak).value;
     s_detect_mem_leaks = memory_leaks.is_empty() ? 1 : interpret_long(memory_leaks);
 
-    parameter_text const filter = read(FILTER);
+    parameter_text const filter = read(parameter::filter);
     s_test_filter = filter.value;
+    s_filter_from_bazel = false;
     // An empty variable is as good as none, but "--filter=" asks for a filter.
-    if (filter.value.is_empty() && filter.origin != FILTER)
+    if (filter.value.is_empty() && filter.from_command_line)
         s_usage_problem = "the filter \"\" is malformed: it holds an empty pattern";
     // Bazel's --test_filter, when nothing else gives one.
-    else if (filter.value.is_empty())
-        s_test_filter = const_string(std::getenv(BAZEL_TEST_FILTER));
+    else if (filter.value.is_empty()) {
+        s_test_filter = read(parameter::bazel_filter).value;
+        s_filter_from_bazel = !s_test_filter.is_empty();
+    }
     listing const listed = consume_switch("--list_tests", argc, argv)
                                ? listing::plain
-                               : read_word(read(LIST_TESTS), listings, false, listing::none, "no");
+                               : read_word(read(parameter::list_tests), listings, false, listing::none, "no");
     s_list_tests = listed != listing::none;
     s_list_tests_as_json = listed == listing::json;
     // On the command line only: a variable left in an environment would make
     // every program print its help and pass without running a test.
-    s_show_help = consume_switch("--help", argc, argv);
+    // -h and -? are the help too, unless a test_main takes its own arguments.
+    bool const help = consume_switch("--help", argc, argv);
+    bool const short_help = !s_short_help_left_to_test_main && consume_switch("-h", argc, argv);
+    bool const question_help = !s_short_help_left_to_test_main && consume_switch("-?", argc, argv);
+    s_show_help = help || short_help || question_help;
     s_show_version = consume_switch("--version", argc, argv);
-    s_total_shards = const_string(std::getenv(TOTAL_SHARDS));
-    s_shard_index = const_string(std::getenv(SHARD_INDEX));
-    s_shard_status_file = const_string(std::getenv(SHARD_STATUS_FILE));
-    s_junit_file = retrieve_framework_parameter(JUNIT_FILE, argc, argv);
-    if (s_junit_file.is_empty())
-        s_junit_file = const_string(std::getenv(BAZEL_XML_OUTPUT_FILE));
+    s_total_shards = read(parameter::total_shards).value;
+    s_shard_index = read(parameter::shard_index).value;
+    s_shard_status_file = ut_detail::absolute_path(read(parameter::shard_status_file).value);
+    const_string junit_file = read_needed(parameter::junit).value;
+    if (junit_file.is_empty())
+        junit_file = read(parameter::bazel_xml_output_file).value;
+    s_junit_file = ut_detail::absolute_path(junit_file);
 
-    s_color_output = read_word(read(COLOR_OUTPUT), colors, false, co_auto, "auto");
+    s_color_output = read_word(read(parameter::color_output), colors, false, co_auto, "auto");
 
     // Parallel runs are isolated runs.
-    s_isolate = read_word(read(ISOLATE), yes_no, false, false, "no");
-    s_jobs = jobs_of(read(JOBS).value);
+    s_isolate = read_word(read(parameter::isolate), yes_no, false, false, "no");
+    s_jobs = jobs_of(read_needed(parameter::jobs));
     s_isolate = s_isolate || s_jobs != 0;
+    s_ctest_skips = read_word(read(parameter::ctest_skips), yes_no, false, false, "no");
 }
 
 unit_test::log_level log_level() { return s_log_level; }
@@ -354,6 +338,9 @@ bool show_version() { return s_show_version; }
 bool list_tests_as_json() { return s_list_tests_as_json; }
 std::vector<std::string> const& parameter_warnings() { return s_warnings; }
 std::string const& parameter_usage_problem() { return s_usage_problem; }
+bool filter_from_bazel() { return s_filter_from_bazel; }
+bool ctest_skips() { return s_ctest_skips; }
+void leave_short_help_to_test_main() { s_short_help_left_to_test_main = true; }
 
 } // namespace ut_detail
 } // namespace unit_test

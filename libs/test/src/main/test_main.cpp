@@ -6,8 +6,15 @@
 #include <quort/test/wrap_stringstream.hpp>
 
 #include "checks/library_check_file.hpp"
+#include "config/parameter_notes.hpp"
 
 namespace {
+
+// The program's test_main reads its own arguments, -h and -? among them:
+// said before main reads the parameters.
+struct short_help_of_test_main {
+    short_help_of_test_main() { quort::unit_test::ut_detail::leave_short_help_to_test_main(); }
+} const short_help_left;
 
 // The body of the one test case: calls the program's test_main and checks
 // what it returned.

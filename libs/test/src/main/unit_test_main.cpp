@@ -6,6 +6,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "log/held_log_entries.hpp"
+#include "config/absolute_path.hpp"
 #include "config/help.hpp"
 #include "config/parameter_notes.hpp"
 #include "junit/report.hpp"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,27 +27,31 @@ namespace {
 
 // Bazel's protocol: the file named by TEST_PREMATURE_EXIT_FILE exists from
 // the program's start until main returns, so that a program that ends on the
-// way, whatever its exit code, is taken for one that failed.
+// way, whatever its exit code, is taken for one that failed. Its path is
+// taken from the directory the program starts in, whatever a test does to
+// the working directory.
 class premature_exit_file {
 public:
-    premature_exit_file() : m_path(std::getenv("TEST_PREMATURE_EXIT_FILE"))
+    premature_exit_file()
+        : m_path(quort::unit_test::ut_detail::absolute_path(
+              quort::unit_test::const_string(std::getenv("TEST_PREMATURE_EXIT_FILE"))))
     {
-        if (!m_path || !*m_path)
+        if (m_path.empty())
             return;
-        int const fd = open(m_path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        int const fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd >= 0)
             close(fd);
     }
     ~premature_exit_file()
     {
-        if (m_path && *m_path)
-            unlink(m_path);
+        if (!m_path.empty())
+            unlink(m_path.c_str());
     }
     premature_exit_file(premature_exit_file const&) = delete;
     premature_exit_file& operator=(premature_exit_file const&) = delete;
 
 private:
-    char const* m_path;
+    std::string m_path;
 };
 
 } // namespace
@@ -78,6 +84,8 @@ int main(int argc, char* argv[])
         }
         framework::run();
         results_reporter::make_report();
+        if (ut_detail::ctest_skips())
+            ut_detail::list_skipped_cases(std::cout);
 
         int const code = runtime_config::no_result_code()
                              ? quort::exit_success

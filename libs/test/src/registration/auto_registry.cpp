@@ -3,6 +3,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "registration/auto_registry.hpp"
+#include "registration/case_details.hpp"
 #include "registration/generated_units.hpp"
 #include "registration/preconditions.hpp"
 #include "config/setup_error.hpp"
@@ -184,9 +185,13 @@ test_unit* build(registered_unit const& unit, suite_defaults const& inherited, s
     test_suite* const suite = new test_suite(unit.name);
     if (unit.generator) {
         // The unit's settings go to each case it makes; the suite has none.
-        for (generated_case const& made : generate_cases(*unit.generator, unit.kind, path))
-            suite->add(build_case(unit, made.name, made.body, inherited, child_path(path, made.name), dependencies),
-                       own.expected_failures, 0);
+        for (generated_case const& made : generate_cases(*unit.generator, unit.kind, path)) {
+            test_case* const built =
+                build_case(unit, made.name, made.body, inherited, child_path(path, made.name), dependencies);
+            if (made.detail_key)
+                record_case_detail(built->id, made.detail_key, made.detail);
+            suite->add(built, own.expected_failures, 0);
+        }
         set_up(*suite, unit, inherited, unit_settings(), path, dependencies);
         return suite;
     }

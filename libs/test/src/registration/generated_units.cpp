@@ -14,7 +14,17 @@ namespace {
 
 class case_list final : public generated_cases {
 public:
-    void add(std::string const& name, callback0<unused> const& body) override { cases.push_back({name, body}); }
+    void add(std::string const& name, callback0<unused> const& body) override
+    {
+        cases.push_back({name, body, nullptr, callback0<std::string>()});
+    }
+    void add_detail(char const* key, callback0<std::string> const& text) override
+    {
+        if (cases.empty())
+            return;
+        cases.back().detail_key = key;
+        cases.back().detail = text;
+    }
 
     std::vector<generated_case> cases;
 };
@@ -52,18 +62,31 @@ std::vector<generated_case> generate_cases(case_generator const& generator, char
 namespace data {
 namespace sample_detail {
 
-void check_zip_sizes(std::vector<std::size_t> const& sizes)
+namespace {
+
+std::string count_text(sample_count count) { return (count.more ? "more than " : "") + std::to_string(count.value); }
+
+} // namespace
+
+void check_sample_count(sample_count count)
+{
+    if (count.more || count.value > most_samples)
+        throw ut_detail::generation_error("has " + count_text(count) + " samples; a data test case can have at most " +
+                                          std::to_string(most_samples));
+}
+
+void check_zip_sizes(std::vector<sample_count> const& counts)
 {
     bool same = true;
-    for (std::size_t size : sizes)
-        same = same && size == sizes.front();
+    for (sample_count const count : counts)
+        same = same && count.value == counts.front().value && count.more == counts.front().more;
     if (same)
         return;
     std::string text = "zips data sets of different sizes: ";
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
+    for (std::size_t i = 0; i < counts.size(); ++i) {
         if (i != 0)
-            text += i + 1 == sizes.size() ? " and " : ", ";
-        text += std::to_string(sizes[i]);
+            text += i + 1 == counts.size() ? " and " : ", ";
+        text += count_text(counts[i]);
     }
     throw ut_detail::generation_error(text);
 }

@@ -14,6 +14,9 @@ namespace ut_detail {
 struct generated_case {
     std::string name;
     callback0<unused> body;
+    // What the JSON listing shows of it, or a null key.
+    char const* detail_key;
+    callback0<std::string> detail;
 };
 
 // The cases the generator makes, made under the execution monitor. What goes

@@ -2,6 +2,7 @@
 
 #include "config/usage_error.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 
@@ -138,8 +139,11 @@ test_filter::test_filter(const_string text) : m_literal_nodes(1)
             (p.label ? m_label_patterns : m_path_patterns).push_back(std::move(p));
         else if (p.label)
             add_literal(m_literal_labels[std::string(p.symbols.begin(), p.symbols.end())], p.exclusion);
-        else
+        else {
+            if (!p.exclusion && std::find(p.symbols.begin(), p.symbols.end(), separator) == p.symbols.end())
+                m_plain_names.emplace_back(p.symbols.begin(), p.symbols.end());
             add_literal_path(p);
+        }
     }
 }
 

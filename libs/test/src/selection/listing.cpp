@@ -1,17 +1,22 @@
 #include "selection/listing.hpp"
 
 #include <quort/test/framework.hpp>
+#include <quort/test/results_collector.hpp>
+#include <quort/test/template_test_case.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/build_info.hpp"
+#include "registration/case_details.hpp"
 #include "selection/run_order.hpp"
 #include "text/json_text.hpp"
 #include "tree/unit_index.hpp"
 
 #include <cstddef>
 #include <ostream>
+#include <exception>
 #include <string>
+#include <typeinfo>
 
 namespace quort {
 namespace unit_test {
@@ -31,6 +36,19 @@ void for_each_listed_case(Write const& write)
         test_unit const& tu = *index.places()[at].unit;
         if (tu.type == case_unit)
             write(index, at, tu);
+    }
+}
+
+// The detail's text; a printer that throws is named instead, so that a
+// listing always completes.
+std::string detail_text(case_detail const& detail)
+{
+    try {
+        return detail.text();
+    } catch (std::exception const& ex) {
+        return "<printer threw " + type_name(typeid(ex)) + ": " + ex.what() + ">";
+    } catch (...) {
+        return "<printer threw an exception of unknown type>";
     }
 }
 
@@ -94,9 +112,23 @@ void list_test_cases_as_json(std::ostream& out)
         }
         out << "], \"timeout\": ";
         write_json_number_or_null(out, tu.timeout);
-        out << ", \"disabled\": " << (tu.disabled ? "true" : "false") << '}';
+        out << ", \"disabled\": " << (tu.disabled ? "true" : "false");
+        if (case_detail const* const detail = detail_of_case(tu.id)) {
+            out << ", \"" << detail->key << "\": ";
+            write_json_string(out, detail_text(*detail));
+        }
+        out << '}';
     });
     out << "\n]}\n";
+    out.flush();
+}
+
+void list_skipped_cases(std::ostream& out)
+{
+    for_each_listed_case([&](unit_index const& index, std::size_t at, test_unit const& tu) {
+        if (results_collector.results(tu.id).skipped)
+            out << "Quort.Test: test case \"" << index.path(at) << "\" was skipped\n";
+    });
     out.flush();
 }
 

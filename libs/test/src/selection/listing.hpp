@@ -23,6 +23,11 @@ void list_test_cases(std::ostream& out);
 // the case was registered, null when not known; "timeout" null for none.
 void list_test_cases_as_json(std::ostream& out);
 
+// Once the run is over: for each test case of the run that ended skipped,
+// in the run's order, the line CTest's SKIP_REGULAR_EXPRESSION looks for,
+// Quort.Test: test case "<path as listed>" was skipped
+void list_skipped_cases(std::ostream& out);
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

@@ -8,10 +8,13 @@
 #include "selection/run_order.hpp"
 #include "selection/detail/sharding.hpp"
 #include "selection/detail/filter.hpp"
+#include "selection/detail/filter_hint.hpp"
 #include "tree/unit_index.hpp"
+#include "config/parameter_notes.hpp"
 #include "config/usage_error.hpp"
 
 #include <cstddef>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -175,9 +178,14 @@ void select_units_to_run()
         if (verdicts[i].named && places[i].unit->disabled)
             selection->run_though_disabled.insert(places[i].unit->id);
     }
-    if (filter && cases.empty())
-        throw usage_error("the filter \"" + std::string(filter_text.begin(), filter_text.size()) +
-                          "\" selects no test case");
+    std::string const quoted_filter = '"' + std::string(filter_text.begin(), filter_text.size()) + '"';
+    // Bazel hands its filter to every test program of a build, so a program
+    // without the cases it names runs none and passes.
+    if (filter && cases.empty() && filter_from_bazel())
+        std::cerr << "Quort.Test warning: the filter " << quoted_filter
+                  << " from TESTBRIDGE_TEST_ONLY selects no test case of this program" << std::endl;
+    else if (filter && cases.empty())
+        throw usage_error("the filter " + quoted_filter + " selects no test case" + filter_hint(*filter, index));
 
     pull_in_dependencies(index, cases);
     if (requested.total != 0) {

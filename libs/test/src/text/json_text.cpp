@@ -2,7 +2,6 @@
 
 #include "text/utf8.hpp"
 
-#include <cstddef>
 #include <ostream>
 
 namespace quort {
@@ -42,22 +41,13 @@ void write_ascii(std::ostream& out, char c)
 void write_json_string(std::ostream& out, const_string text)
 {
     out.put('"');
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            write_ascii(out, text[at]);
-            ++at;
-            continue;
-        }
-        std::size_t const length = utf8_multibyte_length(text, at);
-        if (length == 0) {
-            write_byte_escape(out, text[at]);
-            ++at;
-            continue;
-        }
-        out.write(text.begin() + at, static_cast<std::streamsize>(length));
-        at += length;
-    }
+    walk_utf8(
+        text, [&](char c) { write_ascii(out, c); },
+        [&](const_string piece) {
+            out.write(piece.begin(), static_cast<std::streamsize>(piece.size()));
+            return true;
+        },
+        [&](char c) { write_byte_escape(out, c); });
     out.put('"');
 }
 

@@ -15,6 +15,31 @@ namespace ut_detail {
 // may use it.
 std::size_t utf8_multibyte_length(const_string text, std::size_t at);
 
+// The walk every escape of text takes: ascii(c) for each byte below 0x80,
+// sequence(piece) for each valid sequence of two or more bytes, and
+// stray(c) for every other byte. sequence returns false for a sequence the
+// escape cannot carry, whose lead byte then goes to stray and the walk goes
+// on at the next byte. Signal-safe as long as the three calls are.
+template <typename Ascii, typename Sequence, typename Stray>
+void walk_utf8(const_string text, Ascii const& ascii, Sequence const& sequence, Stray const& stray)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ascii(text[at]);
+            ++at;
+            continue;
+        }
+        std::size_t const length = utf8_multibyte_length(text, at);
+        if (length == 0 || !sequence(const_string(text.begin() + at, text.begin() + at + length))) {
+            stray(text[at]);
+            ++at;
+            continue;
+        }
+        at += length;
+    }
+}
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

@@ -18,16 +18,11 @@ void write_byte_escape(byte_sink& out, char byte)
     out.put(const_string(text.chars, text.chars + sizeof text.chars));
 }
 
-// The length of the valid UTF-8 sequence of two or more bytes at text[at]
-// that XML can carry, or 0.
-std::size_t multibyte_length(const_string text, std::size_t at)
+// U+FFFE and U+FFFF are no XML characters.
+bool is_xml_sequence(const_string piece)
 {
-    std::size_t const length = utf8_multibyte_length(text, at);
-    // U+FFFE and U+FFFF are no XML characters.
-    if (length == 3 && static_cast<unsigned char>(text[at]) == 0xEF &&
-        static_cast<unsigned char>(text[at + 1]) == 0xBF && static_cast<unsigned char>(text[at + 2]) >= 0xBE)
-        return 0;
-    return length;
+    return !(piece.size() == 3 && static_cast<unsigned char>(piece[0]) == 0xEF &&
+             static_cast<unsigned char>(piece[1]) == 0xBF && static_cast<unsigned char>(piece[2]) >= 0xBE);
 }
 
 void write_ascii(byte_sink& out, char c, xml_escaping how)
@@ -85,23 +80,15 @@ private:
 
 void write_xml_text(byte_sink& out, const_string text, xml_escaping how)
 {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        auto const lead = static_cast<unsigned char>(text[at]);
-        if (lead < 0x80) {
-            write_ascii(out, text[at], how);
-            ++at;
-            continue;
-        }
-        std::size_t const length = multibyte_length(text, at);
-        if (length == 0) {
-            write_byte_escape(out, text[at]);
-            ++at;
-            continue;
-        }
-        out.put(const_string(text.begin() + at, text.begin() + at + length));
-        at += length;
-    }
+    walk_utf8(
+        text, [&](char c) { write_ascii(out, c, how); },
+        [&](const_string piece) {
+            if (!is_xml_sequence(piece))
+                return false;
+            out.put(piece);
+            return true;
+        },
+        [&](char c) { write_byte_escape(out, c); });
 }
 
 void write_xml_text(std::ostream& out, const_string text, xml_escaping how)

@@ -62,6 +62,10 @@ public:
     };
     verdict judge(progress const& path, std::vector<std::string> const& labels) const;
 
+    // The names the patterns spell that are one name, without wildcards,
+    // exclusion or label: what a user takes for a case's name alone.
+    std::vector<std::string> const& plain_names() const { return m_plain_names; }
+
 private:
     // One symbol of a pattern or a path: a character (0 to 255), the
     // separator between two names, or a wildcard.
@@ -94,6 +98,7 @@ private:
     std::vector<literal_end> m_literal_nodes;
     std::unordered_map<std::uint64_t, int> m_literal_children;
     bool m_has_inclusions = false;
+    std::vector<std::string> m_plain_names;
 };
 
 } // namespace ut_detail

@@ -1,0 +1,53 @@
+# MAN_PAGE is roff that groff reads without a warning, its title names
+# VERSION, and rendered it names each option and variable that PROGRAM's
+# --help names.
+cmake_policy(VERSION 3.16)
+
+if(NOT EXISTS ${MAN_PAGE})
+  message(FATAL_ERROR "no man page at ${MAN_PAGE}")
+endif()
+file(STRINGS ${MAN_PAGE} title LIMIT_COUNT 1)
+if(NOT title STREQUAL ".TH QUORT\\-TEST 1 \"\" \"Quort.Test ${VERSION}\" \"User Commands\"")
+  message(FATAL_ERROR "the man page's title is ${title}")
+endif()
+
+find_program(GROFF groff)
+if(NOT GROFF)
+  message(FATAL_ERROR "groff is needed to read the man page (Debian: groff-base)")
+endif()
+execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -z ${MAN_PAGE}
+  RESULT_VARIABLE code ERROR_VARIABLE warnings)
+if(NOT code EQUAL 0 OR NOT warnings STREQUAL "")
+  message(FATAL_ERROR "groff reads the man page with exit code ${code}:\n${warnings}")
+endif()
+# Plain letters, without the overstriking of bold and underlined ones.
+execute_process(COMMAND ${GROFF} -man -Tascii -P-cbou -rLL=200n ${MAN_PAGE}
+  RESULT_VARIABLE code OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "groff renders the man page with exit code ${code}:\n${warnings}")
+endif()
+
+execute_process(COMMAND ${PROGRAM} --help RESULT_VARIABLE code OUTPUT_VARIABLE help)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "--help exited with ${code}")
+endif()
+string(REGEX MATCHALL "\n  (--[a-z_]+|[A-Z_]+=)" names "${help}")
+string(REGEX MATCHALL "  (QUORT_[A-Z_]+)\n" variables "${help}")
+list(LENGTH names count)
+if(count LESS 30)
+  message(FATAL_ERROR "--help names only ${count} options and variables")
+endif()
+foreach(name ${names} ${variables})
+  string(STRIP "${name}" name)
+  string(REGEX REPLACE "=$" "" name "${name}")
+  string(FIND "${page}" "${name}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the man page does not name ${name}, which --help names")
+  endif()
+endforeach()
+foreach(section NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS")
+  string(FIND "${page}" "\n${section}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the man page has no section ${section}")
+  endif()
+endforeach()
