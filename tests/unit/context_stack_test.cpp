@@ -5,7 +5,6 @@
 #include <quort/test/section.hpp>
 
 #include "checks/context_stack.hpp"
-#include "checks/section_tracker.hpp"
 #include "checks/sections.hpp"
 
 #include <gtest/gtest.h>
@@ -99,8 +98,8 @@ TEST(context_stack, the_end_of_a_body_forgets_scopes_a_long_jump_left_open)
 
 TEST(context_stack, shows_the_open_sections_after_the_scopes_around_the_outermost)
 {
-    ut_detail::section_tracker tracker;
-    ut_detail::section_run_scope const in_sections(tracker);
+    ut_detail::case_sections_slot sections;
+    ut_detail::section_run_scope const in_sections(sections);
     QUORT_INFO("around");
     bool entered = false;
     QUORT_SECTION("outer")
@@ -119,8 +118,8 @@ TEST(context_stack, shows_the_open_sections_after_the_scopes_around_the_outermos
 
 TEST(context_stack, an_ending_failure_shows_the_sections_it_left)
 {
-    ut_detail::section_tracker tracker;
-    ut_detail::section_run_scope const in_sections(tracker);
+    ut_detail::case_sections_slot sections;
+    ut_detail::section_run_scope const in_sections(sections);
     ut_detail::case_context_scope const scope;
     try {
         QUORT_SECTION("throws") { throw 1; }

@@ -4,7 +4,6 @@
 #include <quort/test/predicate_result.hpp>
 #include <quort/test/section.hpp>
 
-#include "checks/section_tracker.hpp"
 #include "run/check_context.hpp"
 #include "run/running_case.hpp"
 
@@ -15,12 +14,12 @@ namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
+__thread case_sections_slot* current_sections = nullptr;
+
 namespace {
 
-// Of the thread running a test case's body: the tracker of its run, and the
-// innermost context when the outermost open section was entered.
-__thread section_tracker* s_tracker = nullptr;
-__thread context_frame const* s_outside = nullptr;
+// The sections of the body running on the calling thread, or null.
+case_sections* running_sections() { return current_sections ? current_sections->get() : nullptr; }
 
 // A usage error, counted and logged as a failed check is, in the place it
 // was made.
@@ -50,7 +49,7 @@ std::string context_line(std::vector<std::string> const& path)
 
 bool enter_section(char const* file, std::uint32_t line, std::string const& name)
 {
-    if (!s_tracker) {
+    if (!current_sections) {
         bool other_thread;
         {
             std::lock_guard<std::recursive_mutex> const lock(report_mutex());
@@ -62,41 +61,37 @@ bool enter_section(char const* file, std::uint32_t line, std::string const& name
             report_misplaced_section("outside the body of a test case", name, file, line);
         return false;
     }
-    bool const outermost = !s_tracker->any_open();
-    if (!s_tracker->enter(file, line, name))
+    if (!*current_sections)
+        *current_sections = std::make_unique<case_sections>();
+    case_sections& sections = **current_sections;
+    bool const outermost = !sections.tracker.any_open();
+    if (!sections.tracker.enter(file, line, name))
         return false;
     if (outermost)
-        s_outside = innermost_context;
+        sections.outside = innermost_context;
     return true;
 }
 
 void leave_section(bool unwinding)
 {
-    if (s_tracker)
-        s_tracker->leave(unwinding);
-}
-
-section_run_scope::section_run_scope(section_tracker& tracker) : m_outer_tracker(s_tracker), m_outer_outside(s_outside)
-{
-    s_tracker = &tracker;
-    s_outside = nullptr;
-}
-
-section_run_scope::~section_run_scope()
-{
-    s_tracker = m_outer_tracker;
-    s_outside = m_outer_outside;
+    if (case_sections* const sections = running_sections())
+        sections->tracker.leave(unwinding);
 }
 
 std::string open_sections_context(context_frame const*& outside)
 {
-    if (!s_tracker || !s_tracker->any_open())
+    case_sections const* const sections = running_sections();
+    if (!sections || !sections->tracker.any_open())
         return std::string();
-    outside = s_outside;
-    return context_line(s_tracker->open_path());
+    outside = sections->outside;
+    return context_line(sections->tracker.open_path());
 }
 
-std::string ending_sections_context() { return s_tracker ? context_line(s_tracker->ending_path()) : std::string(); }
+std::string ending_sections_context()
+{
+    case_sections const* const sections = running_sections();
+    return sections ? context_line(sections->tracker.ending_path()) : std::string();
+}
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -3,28 +3,39 @@
 
 #include <quort/test/context.hpp>
 
+#include "checks/section_tracker.hpp"
+
+#include <memory>
 #include <string>
 
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
-class section_tracker;
+// The sections of one test case, made when its body meets the first: a body
+// without any costs its runs nothing more.
+struct case_sections {
+    section_tracker tracker;
+    // The innermost context when the outermost open section was entered.
+    context_frame const* outside = nullptr;
+};
+using case_sections_slot = std::unique_ptr<case_sections>;
+
+// The slot of the body running on the calling thread; null outside one.
+extern __thread case_sections_slot* current_sections;
 
 // While the scope lasts, the sections met on the calling thread are those of
-// the run the tracker follows; the tracker of an outer run is put back
-// after.
+// the slot's case; the slot of a case run around it is put back after.
 class section_run_scope {
 public:
-    explicit section_run_scope(section_tracker& tracker);
-    ~section_run_scope();
+    explicit section_run_scope(case_sections_slot& slot) : m_outer(current_sections) { current_sections = &slot; }
+    ~section_run_scope() { current_sections = m_outer; }
 
     section_run_scope(section_run_scope const&) = delete;
     section_run_scope& operator=(section_run_scope const&) = delete;
 
 private:
-    section_tracker* m_outer_tracker;
-    context_frame const* m_outer_outside;
+    case_sections_slot* m_outer;
 };
 
 // The context line of the sections open on the calling thread,

@@ -7,7 +7,6 @@
 #include "monitor/library_reporting.hpp"
 #include "run/running_case.hpp"
 #include "checks/context_stack.hpp"
-#include "checks/section_tracker.hpp"
 #include "checks/sections.hpp"
 #include "foundation/singleton_instance.hpp"
 
@@ -139,7 +138,7 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
         }
         return report(failure);
     };
-    ut_detail::section_tracker sections;
+    ut_detail::case_sections_slot sections;
     body_end end;
     auto const run_once = [&] {
         // A fatal signal leaves the body by a long jump, which runs no
@@ -176,7 +175,7 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
     monitor_result result = mr_ok;
     do
         result = more_severe(result, run_once());
-    while (!end.skipped && result > mr_fatal_error && sections.next_run(end.returned));
+    while (!end.skipped && result > mr_fatal_error && sections && sections->tracker.next_run(end.returned));
     return result;
 }
 
