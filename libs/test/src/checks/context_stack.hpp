@@ -12,12 +12,14 @@ namespace ut_detail {
 
 // The messages of the calling thread's contexts, outermost first: the
 // running test case's own (a data case's sample), when called on the thread
-// running it, then the scopes that hold. Composed here, when asked for.
+// running it, then the scopes that hold, the line of the sections open
+// after the scopes around them. Composed here, when asked for.
 std::vector<std::string> active_contexts();
 
 // The contexts that held when the running test case's body started, for a
-// failure that ended the body: the scopes of the body are gone by then, or,
-// after a fatal signal, left behind without being closed.
+// failure that ended the body, and the line of the sections it ended: the
+// scopes of the body are gone by then, or, after a fatal signal, left behind
+// without being closed.
 std::vector<std::string> case_start_contexts();
 
 // Around the run of one test case on the calling thread: the case's own
