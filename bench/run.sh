@@ -57,6 +57,14 @@ smoke() {
             status=1
         fi
     done
+    # The one-check programs whose sizes are compared.
+    for p in quort gtest catch2 doctest; do
+        [[ -x $bin/one_check_$p ]] || continue
+        if ! "$bin/one_check_$p" >/dev/null 2>&1; then
+            echo "one_check_$p: exit status $?, expected 0"
+            status=1
+        fi
+    done
     got=$(measure fork 1 cases 5 | awk '{ print $3 }')
     if [[ $got != 0 ]]; then
         echo "bench_fork: exit status $got, expected 0"
@@ -120,104 +128,65 @@ per_unit() {
     fi
 }
 
-# A test file of $2 checks for library $1, half boolean and half equality
-# checks, in test cases of at most 100 checks.
-generate() {
-    local lib=$1 checks=$2 cases i k
-    cases=$(((checks + 99) / 100))
-    case $lib in
-        bare) echo '#include <cstdio>' ;;
-        quort) echo '#include <quort/test/unit_test.hpp>' ;;
-        gtest) echo '#include <gtest/gtest.h>' ;;
-        catch2) echo '#include <catch2/catch.hpp>' ;;
-        doctest) echo '#include <doctest/doctest.h>' ;;
-    esac
-    echo 'extern int volatile bench_one;'
-    [[ $lib == bare ]] && echo 'int failures;'
-    for ((i = 0; i < cases; ++i)); do
-        case $lib in
-            bare | quort) echo "void t$i() {" ;;
-            gtest) echo "TEST(gen, t$i) {" ;;
-            catch2 | doctest) echo "TEST_CASE(\"t$i\") {" ;;
-        esac
-        echo '    int const v = bench_one;'
-        for ((k = i * 100; k < checks && k < (i + 1) * 100; ++k)); do
-            if ((k % 2 == 0)); then
-                case $lib in
-                    bare) echo '    if (!(v == 1)) ++failures;' ;;
-                    quort) echo '    QUORT_CHECK(v == 1);' ;;
-                    gtest) echo '    EXPECT_TRUE(v == 1);' ;;
-                    catch2 | doctest) echo '    CHECK(v == 1);' ;;
-                esac
-            else
-                case $lib in
-                    bare) echo "    if (!(v == $k)) ++failures;" ;;
-                    quort) echo "    QUORT_CHECK_EQUAL(v, $k);" ;;
-                    gtest) echo "    EXPECT_EQ(v, $k);" ;;
-                    catch2) echo "    CHECK(v == $k);" ;;
-                    doctest) echo "    CHECK_EQ(v, $k);" ;;
-                esac
-            fi
-        done
-        echo '}'
-    done
-    if [[ $lib == quort ]]; then
-        echo 'quort::unit_test::test_suite* init_unit_test_suite(int, char*[]) {'
-        echo '    auto* s = new quort::unit_test::test_suite("gen");'
-        for ((i = 0; i < cases; ++i)); do
-            echo "    s->add(new quort::unit_test::test_case(\"t$i\", &t$i));"
-        done
-        echo '    return s;'
-        echo '}'
+source "$here/sources.sh"
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The user and system seconds of a command and its children; a command that
+# fails stops the script, with what it wrote.
+cpu_seconds() {
+    local TIMEFORMAT='%U %S' t
+    if ! t=$({ time "$@" >/dev/null 2>"$gen/command.err"; } 2>&1); then
+        echo "failed: $*" >&2
+        cat "$gen/command.err" >&2
+        exit 1
     fi
+    calc %.3f "${t% *} + ${t#* }"
 }
 
-# A test file of $2 data test cases of three values each, one check per
-# case, for library $1: quort or GoogleTest's TEST_P.
-generate_data() {
-    local lib=$1 n=$2 i
-    case $lib in
-        quort) echo '#include <quort/test/unit_test.hpp>' ;;
-        gtest) echo '#include <gtest/gtest.h>' ;;
-    esac
-    echo 'extern int volatile bench_one;'
-    [[ $lib == quort ]] && echo 'namespace data = quort::unit_test::data;'
-    for ((i = 0; i < n; ++i)); do
-        case $lib in
-            quort) echo "QUORT_DATA_TEST_CASE(d$i, data::values(0, 1, $i), v) { QUORT_CHECK(v + bench_one > 0); }" ;;
-            gtest)
-                echo "class d$i : public testing::TestWithParam<int> {};"
-                echo "TEST_P(d$i, t) { EXPECT_TRUE(GetParam() + bench_one > 0); }"
-                echo "INSTANTIATE_TEST_SUITE_P(v, d$i, testing::Values(0, 1, $i));"
-                ;;
-        esac
+# Row $1: the compiler's user and system seconds for a file of each
+# library, written by generator $4 (given the library, then the arguments
+# after $4), with flags $2: the median of $3 rounds, each of which compiles
+# every library's file once in turn, so that the machine's load falls on all
+# of them alike.
+compile_row() {
+    local key=$1 flags=$2 rounds=$3 generator=$4 lib round
+    shift 4
+    local -A times=()
+    for lib in "${present[@]}"; do
+        "$generator" "$lib" "$@" >"$gen/${key}_$lib.cpp"
+    done
+    for ((round = 0; round < rounds; ++round)); do
+        for lib in "${present[@]}"; do
+            # shellcheck disable=SC2086 # the flags are several words
+            times[$lib]+=" $(cpu_seconds "$(command -v g++)" -std=c++17 $flags -I"$root/include" \
+                -c "$gen/${key}_$lib.cpp" -o "$gen/${key}_$lib.o")"
+        done
+    done
+    for lib in "${present[@]}"; do
+        # shellcheck disable=SC2086 # one word per round
+        value[$key/$lib]=$(median ${times[$lib]})
+        cell[$key/$lib]="$(calc %.3f "${value[$key/$lib]}") s"
     done
 }
 
-# The compiler's cost for the generated file of $2 checks for $1 at -O0, the
-# median of 3: its user-space instructions in billions when perf can count
-# them (they do not move with the machine's load as wall time does), seconds
-# otherwise (also where perf runs but cannot count them). compile_unit tells
-# which.
-if perf stat -x, -e instructions:u true 2>&1 >/dev/null | grep -q '^[0-9]'; then
-    compile_unit=G
-else
-    compile_unit=s
-fi
-compile_cost() {
-    local file=$gen/$1_$2${3:+_$3}.cpp
-    ${3:-generate} "$1" "$2" >"$file"
-    local compile=("$(command -v g++)" -std=c++17 -O0 -I"$root/include" -c "$file" -o "$gen/$1_$2.o")
-    if [[ $compile_unit == G ]]; then
-        local i counts=()
-        for i in 1 2 3; do
-            counts+=("$(perf stat -x, -e instructions:u "${compile[@]}" 2>&1 >/dev/null |
-                awk -F, '/instructions/ { print $1 }')")
-        done
-        printf '%s\n' "${counts[@]}" | sort -n | awk 'NR == 2 { printf("%.4f\n", $1 / 1e9) }'
-    else
-        "$bin/bench_measure" 3 "${compile[@]}" | awk '{ print $1 }'
-    fi
+# The arguments that make program $1 run the one case named case_50000, and
+# those that make it write a JUnit file of its run.
+select_one_args() {
+    case $1 in
+        quort) echo --filter=case_50000 ;;
+        gtest) echo --gtest_filter=bench.case_50000 ;;
+        catch2) echo case_50000 ;;
+        doctest) echo -tc=case_50000 ;;
+    esac
+}
+junit_args() {
+    case $1 in
+        quort) echo "--junit=$gen/junit_quort.xml" ;;
+        gtest) echo "--gtest_output=xml:$gen/junit_gtest.xml" ;;
+        catch2) echo "-r junit -o $gen/junit_catch2.xml" ;;
+        doctest) echo "-r=junit -o=$gen/junit_doctest.xml" ;;
+    esac
 }
 
 declare -A cell value
@@ -229,49 +198,97 @@ for p in "${present[@]}"; do
         value[${mode}_ns/$p]=$t
         cell[$mode/$p]="$i instr, $(calc %.2f "$t * 1e9") ns"
     done
-    if [[ $p != bare ]]; then
-        t=$(per_unit "$p" fail_equal 1 20000)
-        value[fail/$p]=$t
-        cell[fail/$p]="$(calc %.2f "$t * 1e6") µs"
-    fi
     read -r t kb <<<"$(per_unit "$p" cases 1 100000 memory)"
     value[cases/$p]=$t
     value[cases_kb/$p]=$kb
     cell[cases/$p]="$(calc %.2f "$t * 1e6") µs, $(calc %.2f "$kb") KB"
-    t=$(compile_cost "$p" 1000)
-    value[compile1000/$p]=$t
-    cell[compile1000/$p]="$(calc %.2f "$t") $compile_unit"
-    t=$(compile_cost "$p" 1)
-    value[compile1/$p]=$t
-    cell[compile1/$p]="$(calc %.2f "$t") $compile_unit"
+    t=$(measure "$p" 5 cases 20000 | awk '{ print $1 }')
+    value[cases20k/$p]=$t
+    cell[cases20k/$p]="$(calc %.1f "$t * 1e3") ms"
     t=$(measure "$p" 21 pass_bool 1 | awk '{ print $1 }')
     value[startup/$p]=$t
     cell[startup/$p]="$(calc %.2f "$t * 1e3") ms"
+    [[ $p == bare ]] && continue
+    i=$(instructions "$p" fail_equal)
+    t=$(per_unit "$p" fail_equal 1 20000)
+    value[fail/$p]=$i
+    cell[fail/$p]="$i instr, $(calc %.2f "$t * 1e6") µs"
+    # shellcheck disable=SC2046 # the arguments are several words
+    t=$(measure "$p" 3 cases 100000 $(junit_args "$p") | awk '{ print $1 }')
+    value[junit/$p]=$t
+    cell[junit/$p]="$(calc %.3f "$t") s"
+    read -r t kb _ <<<"$(measure "$p" 5 cases 100000 "$(select_one_args "$p")")"
+    value[select_kb/$p]=$kb
+    cell[select_kb/$p]="$(calc %.1f "$kb / 1024") MB"
+    value[select_time/$p]=$t
+    cell[select_time/$p]="$(calc %.1f "$t * 1e3") ms"
+    strip -o "$gen/one_check_$p" "$bin/one_check_$p"
+    value[size/$p]=$(stat -c %s "$gen/one_check_$p")
+    cell[size/$p]="$(calc %.0f "${value[size/$p]} / 1024") KB"
 done
-cell[fail/bare]="—"
+compile_row compile1000 -O0 3 generate_checks 1000
+compile_row compile1000_o2 -O2 3 generate_checks 1000
+compile_row compile_includes "-O0 -g" 5 generate_one_check includes
+compile_row compile_includes_o2 -O2 5 generate_one_check includes
+compile_row compile_bare "-O0 -g" 5 generate_one_check bare
+compile_row compile_data "-O0 -g" 5 generate_data 100
+compile_row compile_typed "-O0 -g" 5 generate_typed
+for key in fail junit select_kb select_time size; do
+    cell[$key/bare]="—"
+done
 
-# Contexts and data test cases, this library's own rows: a passing check
-# inside three contexts against a plain one, and the compile cost of a file
-# of 100 data test cases against GoogleTest's TEST_P.
+# A passing check inside contexts, this library's own row.
 context_instructions=$(instructions quort pass_context)
 # The relational checks, which are to cost what a passing _EQUAL costs.
 less_instructions=$(instructions quort pass_less)
 not_equal_instructions=$(instructions quort pass_not_equal)
-data_compile=$(compile_cost quort 100 generate_data)
-has gtest && data_compile_gtest=$(compile_cost gtest 100 generate_data)
 
-# Whether our figure meets the goal of the row.
+# The smallest figure of row $1 among the peers, then the peer's name.
+best_peer() {
+    local p v best="" who=""
+    for p in gtest catch2 doctest; do
+        v=${value[$1/$p]:-}
+        [[ -n $v ]] || continue
+        if [[ -z $best ]] || [[ $(calc %d "$v < $best") == 1 ]]; then
+            best=$v
+            who=$p
+        fi
+    done
+    echo "$best $who"
+}
+
+# "yes" when every comparison of $1 holds, "?" when a figure is missing.
+verdict() {
+    [[ $1 == *"?"* ]] && echo "?" || calc %s "$1 ? \"yes\" : \"no\""
+}
+
+# Our figure of row $1 against peer $2 (or "best") times $3: a comparison
+# for verdict.
+within() {
+    local q=${value[$1/quort]} other
+    if [[ $2 == best ]]; then
+        read -r other _ <<<"$(best_peer "$1")"
+    else
+        other=${value[$1/$2]:-}
+    fi
+    [[ -n $other ]] && echo "$q <= $other * $3" || echo "?"
+}
+
+# Whether our figure meets the goal of row $1.
 goal_met() {
-    local q=${value[$1/quort]} g=${value[$1/gtest]:-}
-    case $1 in
-        pass_bool | pass_message) pass_goal_met "$1" 20 ;;
-        pass_equal) pass_goal_met "$1" 25 ;;
-        fail) [[ -n $g ]] && calc %s "$q <= $g / 2 ? \"yes\" : \"no\"" || echo "?" ;;
-        cases)
-            [[ -n $g ]] && calc %s "$q <= $g && ${value[cases_kb/quort]} < 0.3 ? \"yes\" : \"no\"" || echo "?" ;;
-        compile1000) [[ -n $g ]] && calc %s "$q <= $g * 0.15 ? \"yes\" : \"no\"" || echo "?" ;;
-        compile1) [[ -n $g ]] && calc %s "$q <= $g * 0.25 ? \"yes\" : \"no\"" || echo "?" ;;
-        startup) calc %s "$q < 0.002 ? \"yes\" : \"no\"" ;;
+    local r=$1
+    case $r in
+        pass_bool | pass_message) pass_goal_met "$r" 20 ;;
+        pass_equal) verdict "${value[$r/quort]} <= 25 && $(within "$r" best 1)" ;;
+        fail) verdict "$(within fail catch2 1)" ;;
+        cases20k | select_time) verdict "$(within "$r" gtest 1)" ;;
+        cases) verdict "$(within cases best 1) && ${value[cases_kb/quort]} < 0.3" ;;
+        junit | compile1000 | compile1000_o2) verdict "$(within "$r" best 1)" ;;
+        select_kb | compile_includes | compile_includes_o2 | compile_typed) verdict "$(within "$r" doctest 1)" ;;
+        size) verdict "$(within size doctest 1.5)" ;;
+        compile_data) verdict "$(within compile_data catch2 0.8) && $(within compile_data doctest 1.2)" ;;
+        startup) verdict "${value[startup/quort]} < 0.002" ;;
+        *) echo "—" ;;
     esac
 }
 
@@ -280,40 +297,61 @@ goal_met() {
 pass_goal_met() {
     local q=${value[$1/quort]} t=${value[${1}_ns/quort]} g=${value[${1}_ns/gtest]:-}
     if [[ -n $g ]]; then
-        calc %s "$q <= $2 && $t <= 2 * $g ? \"yes\" : \"no\""
+        verdict "$q <= $2 && $t <= 2 * $g"
     else
-        calc %s "$q <= $2 ? \"yes\" : \"no\""
+        verdict "$q <= $2"
     fi
 }
 
-# Passing checks compare time, the other rows their own figure.
+# Our figure over the best peer's, and the peer; passing checks compare
+# instructions.
 ratio() {
-    local key=$1
-    [[ $key == pass_* ]] && key=${key}_ns
-    local q=${value[$key/quort]} g=${value[$key/gtest]:-}
-    [[ -n $g ]] && calc %.2f "$g > 0 ? $q / $g : 0" || echo "?"
+    local best who
+    read -r best who <<<"$(best_peer "$1")"
+    [[ -n $best ]] && echo "$(calc %.2f "$best > 0 ? ${value[$1/quort]} / $best : 0") (${label[$who]})" || echo "?"
 }
 
-rows=(pass_bool pass_equal pass_message fail cases compile1000 compile1 startup)
+rows=(pass_bool pass_equal pass_message fail cases20k cases junit select_kb select_time startup size
+    compile1000 compile1000_o2 compile_includes compile_includes_o2 compile_bare compile_data compile_typed)
 declare -A title=(
     [pass_bool]="passing boolean check"
     [pass_equal]="passing equality check"
     [pass_message]="passing check with a message"
     [fail]="failing equality check, log to /dev/null"
+    [cases20k]="20,000 trivial test cases in one process"
     [cases]="trivial test case (one passing check), 100,000 of them"
-    [compile1000]="compile one file of 1,000 checks, -O0"
-    [compile1]="compile a one-check file, -O0"
+    [junit]="100,000 trivial test cases writing a JUnit file"
+    [select_kb]="peak memory, a run selecting 1 of 100,000 cases"
+    [select_time]="wall time of that run (start-up and registration)"
     [startup]="start-up of a one-check program"
+    [size]="stripped size of a one-check program"
+    [compile1000]="compile one file of 1,000 checks, -O0"
+    [compile1000_o2]="compile one file of 1,000 checks, -O2"
+    [compile_includes]="compile a one-check file that includes <string>, <vector>, <ostream>, -O0 -g"
+    [compile_includes_o2]="the same, -O2"
+    [compile_bare]="compile a bare one-check file, -O0 -g"
+    [compile_data]="compile 100 data test cases of 3 values, -O0 -g"
+    [compile_typed]="compile a typed test case over 10 types with 5 checks, -O0 -g"
 )
 declare -A goal=(
     [pass_bool]="at most 20 instructions, 2x GoogleTest's time"
-    [pass_equal]="at most 25 instructions, 2x GoogleTest's time"
+    [pass_equal]="at most 25 instructions and the best peer's"
     [pass_message]="at most 20 instructions, 2x GoogleTest's time"
-    [fail]="at most half of GoogleTest's time"
-    [cases]="at most GoogleTest's time, under 0.3 KB each"
-    [compile1000]="at most 0.15x GoogleTest's"
-    [compile1]="at most 0.25x GoogleTest's"
+    [fail]="at most Catch2's instructions"
+    [cases20k]="at most GoogleTest's"
+    [cases]="at most the best peer's time, under 0.3 KB each"
+    [junit]="at most the best peer's"
+    [select_kb]="at most doctest's"
+    [select_time]="at most GoogleTest's"
     [startup]="under 2 ms"
+    [size]="at most 1.5x doctest's"
+    [compile1000]="at most the best peer's"
+    [compile1000_o2]="at most the best peer's"
+    [compile_includes]="at most doctest's"
+    [compile_includes_o2]="at most doctest's"
+    [compile_bare]="reported beside doctest's"
+    [compile_data]="at most 0.8x Catch2's and 1.2x doctest's"
+    [compile_typed]="at most doctest's"
 )
 declare -A label=([bare]="bare loop" [quort]="Quort.Test" [gtest]="GoogleTest" [catch2]="Catch2" [doctest]="doctest")
 
@@ -324,12 +362,14 @@ for p in "${present[@]}"; do
     rule+="---|"
 done
 echo
-echo "$header ours ÷ GoogleTest | goal | met |"
+echo "Compile costs are the compiler's user and system seconds, medians of rounds that compile each library's file in turn."
+echo
+echo "$header ours ÷ best peer | goal | met |"
 echo "$rule---|---|---|"
 for r in "${rows[@]}"; do
     line="| ${title[$r]} |"
     for p in "${present[@]}"; do
-        line+=" ${cell[$r/$p]} |"
+        line+=" ${cell[$r/$p]:-?} |"
     done
     echo "$line $(ratio "$r") | ${goal[$r]} | $(goal_met "$r") |"
 done
@@ -372,21 +412,15 @@ for filter in literals stars; do
 done
 
 echo
-echo "Contexts, relational checks and data test cases:"
+echo "Contexts and relational checks:"
 echo
-echo "| figure | Quort.Test | GoogleTest | ours ÷ GoogleTest |"
-echo "|---|---|---|---|"
-echo "| passing boolean check | ${value[pass_bool/quort]} instr | — | — |"
-echo "| the same check inside three contexts | $context_instructions instr | — | — |"
-echo "| passing equality check | ${value[pass_equal/quort]} instr | — | — |"
-echo "| passing \`_LT\` check | $less_instructions instr | — | — |"
-echo "| passing \`_NE\` check | $not_equal_instructions instr | — | — |"
-if [[ -n ${data_compile_gtest:-} ]]; then
-    echo "| compile 100 data test cases of 3 values, -O0 | $(calc %.2f "$data_compile") $compile_unit |" \
-        "$(calc %.2f "$data_compile_gtest") $compile_unit | $(calc %.2f "$data_compile / $data_compile_gtest") |"
-else
-    echo "| compile 100 data test cases of 3 values, -O0 | $(calc %.2f "$data_compile") $compile_unit | ? | ? |"
-fi
+echo "| figure | Quort.Test |"
+echo "|---|---|"
+echo "| passing boolean check | ${value[pass_bool/quort]} instr |"
+echo "| the same check inside three contexts | $context_instructions instr |"
+echo "| passing equality check | ${value[pass_equal/quort]} instr |"
+echo "| passing \`_LT\` check | $less_instructions instr |"
+echo "| passing \`_NE\` check | $not_equal_instructions instr |"
 
 echo
 echo "Isolated and parallel runs (medians of 3; $(nproc) processors online):"

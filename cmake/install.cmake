@@ -40,8 +40,8 @@ install(FILES
 
 # The pkg-config files find the prefix from their own place, so the package
 # works wherever `cmake --install --prefix` puts it; a directory given as an
-# absolute path stays absolute. Their -rdynamic is the CMake targets' own:
-# the crash stack names the program's functions from its exported symbols.
+# absolute path stays absolute. Their link flags are the CMake targets' own.
+include(${PROJECT_SOURCE_DIR}/libs/test/link_options.cmake)
 set(quort_pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 if(IS_ABSOLUTE ${quort_pkgconfig_dir})
   set(quort_pc_prefix ${CMAKE_INSTALL_PREFIX})

@@ -3,7 +3,9 @@
 - libs/test/src/ holds component folders and no file directly;
 - no source or header of the library (libs/test/src/, include/) passes 400
   lines;
-- no two library sources include each other both ways.
+- no two library sources include each other both ways;
+- the component folders stand in one order, from the bottom up, and a
+  file of one includes from its own folder and the folders below it alone.
 
 A source owns the private header of its own name: beside it, in its
 detail/, or the installed detail header it includes first when that
@@ -23,9 +25,16 @@ root = os.path.join(top, "libs", "test", "src")
 longest = 400
 faults = []
 
+# From the bottom up: what every layer reads (the running case, its name,
+# the fast path's switches, the contexts in force) is in running/.
+layers = ["foundation", "text", "running", "config", "tree", "selection", "monitor", "log", "checks", "report",
+          "registration", "junit", "run", "main"]
+
 for name in sorted(os.listdir(root)):
     if not os.path.isdir(os.path.join(root, name)):
         faults.append(f"libs/test/src/{name}: a file outside the component folders")
+    elif name not in layers:
+        faults.append(f"libs/test/src/{name}: a folder in no layer of tools/check_layout.py")
 
 for base in (root, os.path.join(top, "include")):
     for folder, _, files in os.walk(base):
@@ -36,6 +45,18 @@ for base in (root, os.path.join(top, "include")):
             if lines > longest:
                 faults.append(f"{os.path.relpath(path, top)}: {lines} lines, more than {longest}")
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
+
+for folder, _, files in os.walk(root):
+    for name in sorted(files):
+        path = os.path.join(folder, name)
+        own = os.path.relpath(path, root).split(os.sep)[0]
+        if own not in layers:
+            continue
+        with open(path, encoding="utf-8") as f:
+            for header in include.findall(f.read()):
+                other = header.split("/")[0]
+                if other in layers and layers.index(other) > layers.index(own):
+                    faults.append(f"{os.path.relpath(path, top)} includes {header}, of a layer above {own}/")
 
 sources = {}
 for folder, _, files in os.walk(root):

@@ -84,7 +84,7 @@ foreach(library unit_test_framework test_exec_monitor)
   run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${root}/usr/${LIBDIR}/pkgconfig
     ${PKG_CONFIG} --define-prefix --cflags --libs quort_${library})
   string(STRIP "${run_output}" pc_output)
-  if(NOT pc_output STREQUAL "-I${root}/usr/include -L${root}/usr/${LIBDIR} -lquort_${library} -rdynamic")
+  if(NOT pc_output STREQUAL "-I${root}/usr/include -L${root}/usr/${LIBDIR} -lquort_${library} -Wl,--gc-sections")
     message(FATAL_ERROR "pkg-config --define-prefix gives [${pc_output}] for quort_${library}")
   endif()
   separate_arguments(pc_flags UNIX_COMMAND "${pc_output}")

@@ -31,14 +31,20 @@ if(SANITIZE)
   list(APPEND project_flags -DCMAKE_CXX_FLAGS=${sanitize_flags} -DCMAKE_EXE_LINKER_FLAGS=${sanitize_flags})
 endif()
 
-# Fails unless <program>'s dynamic symbol table defines init_unit_test_suite,
-# a function of the program's own (or of the archive it linked) that
-# nothing but -rdynamic exports.
+# Fails unless <program>'s symbol table, where the crash stack finds the
+# program's functions, defines init_unit_test_suite, a function of the
+# program's own (or of the archive it linked), and its dynamic symbol table,
+# which only exporting every symbol would grow, leaves it out (unless a
+# sanitizer's runtime, which may export everything, is linked).
 function(check_exports program)
   find_program(NM nm REQUIRED)
-  run(${NM} -D --defined-only ${program})
+  run(${NM} --defined-only ${program})
   if(NOT run_output MATCHES "init_unit_test_suite")
-    message(FATAL_ERROR "${program} does not export its own functions:\n${run_output}")
+    message(FATAL_ERROR "${program} does not name its own functions:\n${run_output}")
+  endif()
+  run(${NM} -D --defined-only ${program})
+  if(NOT SANITIZE AND run_output MATCHES "init_unit_test_suite")
+    message(FATAL_ERROR "${program} exports its own functions:\n${run_output}")
   endif()
 endfunction()
 

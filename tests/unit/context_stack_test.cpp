@@ -4,12 +4,14 @@
 #include <quort/test/context.hpp>
 #include <quort/test/section.hpp>
 
-#include "checks/context_stack.hpp"
-#include "checks/sections.hpp"
+#include "running/context_stack.hpp"
+#include "running/sections.hpp"
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +96,32 @@ TEST(context_stack, the_end_of_a_body_forgets_scopes_a_long_jump_left_open)
     EXPECT_EQ(ut_detail::active_contexts(), (texts{"left open"}));
     scope.body_ended();
     EXPECT_TRUE(ut_detail::active_contexts().empty());
+}
+
+TEST(context_stack, a_printer_that_throws_ends_the_messages_there_or_goes_on)
+{
+    QUORT_INFO("before");
+    QUORT_INFO("cannot print" << [] {
+        throw std::runtime_error("cannot print a row");
+        return 0;
+    }());
+    QUORT_INFO("after");
+    std::exception_ptr failure;
+    EXPECT_EQ(ut_detail::active_contexts(&failure), (texts{"before"}));
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), std::runtime_error);
+    EXPECT_THROW(ut_detail::active_contexts(), std::runtime_error);
+}
+
+TEST(context_stack, replayed_contexts_stand_for_the_thread_s_while_set)
+{
+    QUORT_INFO("here");
+    ut_detail::replayed_contexts const sent{{"sample: 3", "sent"}, {"sample: 3"}};
+    ut_detail::replay_contexts(&sent);
+    EXPECT_EQ(ut_detail::active_contexts(), (texts{"sample: 3", "sent"}));
+    EXPECT_EQ(ut_detail::case_start_contexts(), (texts{"sample: 3"}));
+    ut_detail::replay_contexts(nullptr);
+    EXPECT_EQ(ut_detail::active_contexts(), (texts{"here"}));
 }
 
 TEST(context_stack, shows_the_open_sections_after_the_scopes_around_the_outermost)

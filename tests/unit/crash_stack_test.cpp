@@ -1,4 +1,5 @@
 #include "monitor/crash_stack.hpp"
+#include "monitor/detail/elf_symbols.hpp"
 #include "monitor/detail/frame_lookup.hpp"
 #include "monitor/detail/stack_text.hpp"
 #include "monitor/detail/symbolizer.hpp"
@@ -16,9 +17,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using quort::detail::elf_function_names;
 using quort::detail::find_symbolizer;
 using quort::detail::frame_line;
 using quort::detail::library_function;
@@ -281,6 +284,63 @@ TEST(symbolizer_run, is_killed_at_its_deadline)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+namespace {
+
+// A function of internal linkage, which no dynamic symbol table holds.
+__attribute__((noinline)) int local_marker(int n) { return n * 5 + 2; }
+
+// Where this program is loaded: what its offsets count from.
+std::uintptr_t program_base()
+{
+    std::uintptr_t base = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            *static_cast<std::uintptr_t*>(data) = info->dlpi_addr;
+            return 1;
+        },
+        &base);
+    return base;
+}
+
+} // namespace
+
+TEST(elf_symbols, name_the_functions_that_hold_offsets_of_this_program_exported_or_not)
+{
+    std::uintptr_t const local = reinterpret_cast<std::uintptr_t>(&local_marker) - program_base();
+    std::uintptr_t const global = reinterpret_cast<std::uintptr_t>(&crash_stack_test_marker) - program_base();
+    struct {
+        std::uintptr_t offset;
+        char const* name;
+    } const cases[] = {
+        {local, "(anonymous namespace)::local_marker(int)"},
+        {local + 1, "(anonymous namespace)::local_marker(int)"},
+        {global + 2, "crash_stack_test_marker(int)"},
+        // The file's header, which no function holds.
+        {0, ""},
+    };
+    std::vector<std::uintptr_t> offsets;
+    for (auto const& c : cases)
+        offsets.push_back(c.offset);
+    std::vector<std::string> const names = elf_function_names("/proc/self/exe", offsets);
+    ASSERT_EQ(offsets.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(cases[i].name, names[i].empty() ? names[i] : readable_name(names[i])) << cases[i].name;
+}
+
+TEST(elf_symbols, give_no_names_from_a_file_that_is_no_elf_file)
+{
+    scratch_dir dir;
+    std::string const files[] = {dir.add("text", "not an object file\n", 0644), dir.add("empty", "", 0644),
+                                 dir.path() + "/missing",
+                                 dir.add("elf_magic_only",
+                                         "\x7f"
+                                         "ELF",
+                                         0644)};
+    for (std::string const& file : files)
+        EXPECT_EQ(std::vector<std::string>(2), elf_function_names(file, {0, 0x40})) << file;
+    EXPECT_TRUE(elf_function_names("/proc/self/exe", {}).empty());
+}
+
 TEST(frame_lookup, names_a_function_of_this_program_and_its_source_line)
 {
     std::string const symbolizer = find_symbolizer(std::getenv("PATH"));
@@ -305,6 +365,16 @@ TEST(frame_lookup, without_a_symbolizer_gives_the_module_and_the_exported_name)
     EXPECT_EQ("", looked_up[0].file);
     std::string const expected_start = readable_name(looked_up[0].function) + " in " + looked_up[0].module + "+0x";
     EXPECT_EQ(0u, frame_line(looked_up[0]).find(expected_start)) << frame_line(looked_up[0]);
+}
+
+TEST(frame_lookup, without_a_symbolizer_names_a_function_of_this_program_from_its_symbol_table)
+{
+    void* const frames[] = {reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(&local_marker) + 1)};
+    std::vector<stack_frame> const looked_up = look_up_frames(frames, 1, false, "");
+    ASSERT_EQ(1u, looked_up.size());
+    EXPECT_EQ("(anonymous namespace)::local_marker(int)", readable_name(looked_up[0].function));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&local_marker) + 1 - program_base(), looked_up[0].offset);
+    EXPECT_EQ("", looked_up[0].file);
 }
 
 namespace {

@@ -136,4 +136,25 @@ TEST_F(event_channel, nothing_is_written_before_send_or_by_a_forked_process)
     EXPECT_FALSE(ut_detail::read_event(bytes, offset, got));
 }
 
+TEST(packed_texts, come_back_as_they_went_empty_ones_and_nul_bytes_included)
+{
+    std::vector<std::vector<std::string>> const lists = {
+        {},
+        {""},
+        {"sample: 3", "", std::string("with \0 inside", 14), std::string(70000, 'c')},
+    };
+    for (std::vector<std::string> const& texts : lists) {
+        std::string const packed = ut_detail::packed_texts(texts);
+        EXPECT_EQ(ut_detail::unpacked_texts(const_string(packed.data(), packed.data() + packed.size())), texts);
+    }
+}
+
+TEST(packed_texts, a_text_cut_short_is_left_out)
+{
+    std::string const packed = ut_detail::packed_texts({"whole", "cut short"});
+    std::vector<std::string> const got =
+        ut_detail::unpacked_texts(const_string(packed.data(), packed.data() + packed.size() - 1));
+    EXPECT_EQ(got, std::vector<std::string>{"whole"});
+}
+
 } // namespace

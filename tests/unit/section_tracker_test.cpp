@@ -1,7 +1,7 @@
 // Which sections each run of a body enters: the leaves one per run in the
 // order written, what an exception or a long jump leaves for later runs,
 // sections met again in a run, and that the runs always come to an end.
-#include "checks/section_tracker.hpp"
+#include "running/section_tracker.hpp"
 
 #include <gtest/gtest.h>
 

@@ -50,6 +50,63 @@ TEST(unit_index, writes_each_place_s_path_from_below_the_root_with_names_escaped
                                                "s", "s/shared", "t", "t/shared"}));
 }
 
+TEST(unit_index, gives_each_unit_its_places_in_the_walk_s_order_and_none_outside_the_tree)
+{
+    test_case* shared = make_case("shared");
+    test_case* stray = make_case("stray");
+    test_case* once = make_case("once");
+    test_case* outside = make_case("outside");
+    test_suite* inner = make_suite("inner", {shared});
+    test_suite* root = make_suite("root", {shared, once, inner, make_suite("other", {shared})});
+    test_suite* unused = make_suite("unused", {outside});
+    unit_index const index(*root);
+
+    struct {
+        test_unit const* unit;
+        std::vector<std::size_t> places;
+    } const cases[] = {
+        {root, {0}}, {shared, {1, 4, 6}}, {once, {2}}, {inner, {3}}, {stray, {}}, {outside, {}}, {unused, {}},
+    };
+    for (auto const& c : cases) {
+        std::vector<std::size_t> places;
+        for (std::size_t const at : index.places_of(c.unit->id))
+            places.push_back(at);
+        EXPECT_EQ(places, c.places) << c.unit->name;
+        EXPECT_EQ(index.places_of(c.unit->id).empty(), c.places.empty()) << c.unit->name;
+        for (std::size_t const at : places)
+            EXPECT_EQ(index.places()[at].unit, c.unit) << c.unit->name;
+    }
+    EXPECT_TRUE(index.places_of(invalid_unit_id).empty());
+}
+
+TEST(unit_index, gives_each_suite_s_children_and_the_end_of_what_each_place_holds)
+{
+    test_case* shared = make_case("shared");
+    test_suite* deep = make_suite("deep", {make_case("c")});
+    test_suite* inner = make_suite("inner", {shared, deep, make_suite("empty", {})});
+    test_suite* root = make_suite("root", {inner, shared, make_case("last")});
+    unit_index const index(*root);
+    // 0 root, 1 inner, 2 shared, 3 deep, 4 c, 5 empty, 6 shared, 7 last
+
+    struct {
+        std::size_t at;
+        std::vector<std::size_t> children;
+        std::size_t end;
+    } const cases[] = {
+        {0, {1, 6, 7}, 8}, {1, {2, 3, 5}, 6}, {2, {}, 3}, {3, {4}, 5}, {5, {}, 6}, {7, {}, 8},
+    };
+    ASSERT_EQ(8u, index.places().size());
+    for (auto const& c : cases) {
+        std::vector<std::size_t> children;
+        for (std::size_t const child : index.children(c.at))
+            children.push_back(child);
+        EXPECT_EQ(c.children, children) << index.places()[c.at].unit->name;
+        EXPECT_EQ(c.end, index.places()[c.at].end) << index.places()[c.at].unit->name;
+    }
+    EXPECT_EQ(unit_index::no_parent, index.places()[0].parent);
+    EXPECT_EQ(3u, index.places()[4].parent);
+}
+
 TEST(unit_path_lookup, finds_a_unit_by_its_path_exactly_as_written)
 {
     test_case* odd = make_case("odd/name");

@@ -1,6 +1,7 @@
 // Faults the monitor cannot survive, each in the middle case of three; the
 // first argument names the fault, the second, for some, a signal or a
-// fault to raise:
+// fault to raise, and a third, "skip_first", puts a case that skips itself
+// before the three:
 //   worker FAULT          - a thread the case started raises FAULT (abort,
 //                           segv, fpe) while the case's thread waits for it
 //   worker_checking FAULT - the same while the case's thread keeps checking
@@ -36,6 +37,8 @@ char const* s_argument = "";
 int volatile s_one = 1;
 
 void passes() { QUORT_CHECK(s_one == 1); }
+
+void skips() { QUORT_SKIP("no device"); }
 
 void raise_named_fault()
 {
@@ -185,6 +188,8 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
         if (std::strcmp(m.name, argv[1]) != 0)
             continue;
         test_suite* const master = new test_suite("Hostile faults");
+        if (argc > 3 && std::strcmp(argv[3], "skip_first") == 0)
+            master->add(new test_case("skips itself", callback0<ut_detail::unused>(&skips)));
         master->add(new test_case("before", callback0<ut_detail::unused>(&passes)));
         master->add(new test_case(m.case_name, callback0<ut_detail::unused>(m.body)), 0, m.timeout);
         master->add(new test_case("after", callback0<ut_detail::unused>(&passes)));

@@ -57,11 +57,11 @@ int running_threads()
     return count;
 }
 
-// Overwrites the link of a freed block that the next allocation of its
-// size takes: the C library finds the link misaligned inside malloc and
-// aborts. Its free lists keep links mangled with their own address.
+// Breaks a freed block's link, its cache of 7 a size drained first: malloc finds it misaligned, unmangled, and aborts.
 void corrupts_the_heap()
 {
+    for (int drained = 0; drained < 7; ++drained)
+        s_block = std::malloc(40);
     void* const first = s_block = std::malloc(40);
     void* const second = s_block = std::malloc(40);
     std::free(first);

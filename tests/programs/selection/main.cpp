@@ -1,14 +1,14 @@
 // A program that builds its own tree, chosen by its first argument:
-//   (none)  - "Selection": suite "parsing" with two plain cases, one with a
-//             time limit and two whose names hold every character a path
-//             escapes and those a shell or CMake treats specially; suite
-//             "db" with "connect" and "query", which depends on "connect";
-//             "flaky", which fails a check; "report", which depends on the
-//             suite "db"
+//   (none)  - "Selection": suite "parsing" with two plain cases, one with a time limit and two
+//             whose names hold every character a path escapes and those a shell or CMake treats
+//             specially; suite "db" with "connect" and "query", which depends on "connect";
+//             "flaky", which fails a check; "report", which depends on the suite "db"
 //   passing - the same without "flaky"
 //   seven   - "Seven": seven passing cases, some of them in nested suites
+//   drawing - the same, each case drawing a number from rand()
 #include <quort/test/unit_test.hpp>
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace quort::unit_test;
@@ -21,6 +21,8 @@ bool volatile s_false = false;
 void passes() { QUORT_CHECK(!s_false); }
 
 void fails() { QUORT_CHECK(s_false); }
+
+void draws() { QUORT_CHECK(std::rand() >= 0); }
 
 test_case* make_case(char const* name, void (*body)() = &passes)
 {
@@ -57,11 +59,12 @@ test_suite* selection(bool with_failure)
     return master;
 }
 
-test_suite* seven()
+test_suite* seven(void (*body)())
 {
-    return make_suite("Seven", {make_suite("a", {make_case("one"), make_case("two"), make_case("three")}),
-                                make_suite("b", {make_case("four"), make_suite("c", {make_case("five")})}),
-                                make_case("six"), make_case("seven")});
+    auto const named = [body](char const* name) { return make_case(name, body); };
+    return make_suite("Seven", {make_suite("a", {named("one"), named("two"), named("three")}),
+                                make_suite("b", {named("four"), make_suite("c", {named("five")})}), named("six"),
+                                named("seven")});
 }
 
 } // namespace
@@ -70,6 +73,8 @@ test_suite* init_unit_test_suite(int argc, char* argv[])
 {
     char const* const mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "seven") == 0)
-        return seven();
+        return seven(&passes);
+    if (std::strcmp(mode, "drawing") == 0)
+        return seven(&draws);
     return selection(std::strcmp(mode, "passing") != 0);
 }

@@ -7,8 +7,8 @@
 #include "checks/child_run.hpp"
 #include "checks/death_texts.hpp"
 #include "log/stream_flush.hpp"
-#include "run/check_context.hpp"
-#include "run/running_case.hpp"
+#include "running/check_context.hpp"
+#include "running/running_case.hpp"
 
 #include <chrono>
 #include <cstdio>

@@ -4,8 +4,9 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_log.hpp>
 
+#include "log/entry_value.hpp"
 #include "monitor/library_reporting.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <cstdarg>
 #include <cstddef>
@@ -77,25 +78,26 @@ bool writes_entry(check_type ct)
     return false;
 }
 
+using unit_test::ut_detail::entry_value;
+
 // Writes "( t0, t2, ... )", every other text from the first one given.
-void write_list(std::vector<const_string> const& texts, std::size_t first)
+void write_list(entry_value& log, std::vector<const_string> const& texts, std::size_t first)
 {
-    unit_test::unit_test_log << "( ";
+    log << "( ";
     for (std::size_t i = first; i < texts.size(); i += 2) {
         if (i != first)
-            unit_test::unit_test_log << ", ";
-        unit_test::unit_test_log << texts[i];
+            log << ", ";
+        log << texts[i];
     }
-    unit_test::unit_test_log << " )";
+    log << " )";
 }
 
 // "a < b", then, for a failure, " [2 >= 1]" and, when given, the line of the
 // values' quoted forms.
-void write_relation(outcome_form const& form, bool passed, const_string left_expr, const_string left_value,
-                    const_string right_expr, const_string right_value, const_string checked, const_string held,
-                    const_string left_quoted, const_string right_quoted)
+void write_relation(entry_value& log, outcome_form const& form, bool passed, const_string left_expr,
+                    const_string left_value, const_string right_expr, const_string right_value, const_string checked,
+                    const_string held, const_string left_quoted, const_string right_quoted)
 {
-    unit_test::unit_test_log_t& log = unit_test::unit_test_log;
     log << form.prefix << left_expr << checked << right_expr << form.suffix;
     if (passed)
         return;
@@ -104,10 +106,9 @@ void write_relation(outcome_form const& form, bool passed, const_string left_exp
         log << "\n    quoted: " << left_quoted << held << right_quoted;
 }
 
-void write_values(predicate_result const& pr, const_string descr, outcome_form const& form, bool passed, check_type ct,
-                  std::vector<const_string> const& a)
+void write_values(entry_value& log, predicate_result const& pr, const_string descr, outcome_form const& form,
+                  bool passed, check_type ct, std::vector<const_string> const& a)
 {
-    unit_test::unit_test_log_t& log = unit_test::unit_test_log;
     char const* const exceed = passed ? " doesn't exceed " : " exceeds ";
     switch (ct) {
         case ct_pred: log << form.prefix << descr << form.suffix; break;
@@ -117,8 +118,8 @@ void write_values(predicate_result const& pr, const_string descr, outcome_form c
             else
                 log << descr;
             break;
-        case ct_equal: write_relation(form, passed, a[0], a[1], a[2], a[3], " == ", " != ", {}, {}); break;
-        case ct_relation: write_relation(form, passed, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); break;
+        case ct_equal: write_relation(log, form, passed, a[0], a[1], a[2], a[3], " == ", " != ", {}, {}); break;
+        case ct_relation: write_relation(log, form, passed, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); break;
         case ct_close:
             log << "difference between " << a[0] << "{" << a[1] << "}"
                 << " and " << a[2] << "{" << a[3] << "}" << exceed << a[5] << "%";
@@ -128,11 +129,11 @@ void write_values(predicate_result const& pr, const_string descr, outcome_form c
         case ct_message: log << descr; return;
         case ct_pred_args:
             log << form.prefix << descr;
-            write_list(a, 0);
+            write_list(log, a, 0);
             log << form.suffix;
             if (!passed) {
                 log << " for ";
-                write_list(a, 1);
+                write_list(log, a, 1);
             }
             break;
         case ct_equal_range:
@@ -172,7 +173,7 @@ void check_impl(predicate_result const& pr, wrap_stringstream& check_descr, cons
         unit_test_log << log::file(file_name) << log::line(line_num) << log::checkpoint(check_descr.str());
     } else if (writes_entry(ct)) {
         log_level const level = ct == ct_message ? ll_message : form.level;
-        unit_test_log << log::begin() << log::file(file_name) << log::line(line_num) << level;
+        ut_detail::entry_value entry(file_name, line_num, level);
         // An entry below the threshold would drop every value, so none is made.
         if (unit_test_log.would_log(level)) {
             std::vector<const_string> texts;
@@ -182,9 +183,10 @@ void check_impl(predicate_result const& pr, wrap_stringstream& check_descr, cons
             for (std::size_t i = 0; i < count; ++i)
                 texts.emplace_back(va_arg(args, char const*));
             va_end(args);
-            write_values(pr, check_descr.str(), form, passed, ct, texts);
-            unit_test_log << log::end();
+            write_values(entry, pr, check_descr.str(), form, passed, ct, texts);
+            entry.set_composed();
         }
+        ut_detail::write_entry(entry);
     }
 
     if (tl == tl_require) {

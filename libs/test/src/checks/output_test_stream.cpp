@@ -3,7 +3,7 @@
 #include <quort/test/test_tools.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include "checks/library_check_file.hpp"
+#include "running/library_check_file.hpp"
 
 #include <algorithm>
 #include <fstream>

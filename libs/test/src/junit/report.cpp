@@ -6,11 +6,12 @@
 #include "junit/detail/document.hpp"
 #include "junit/detail/file.hpp"
 #include "foundation/clock.hpp"
-#include "junit/detail/entry_recorder.hpp"
+#include "junit/detail/report_state.hpp"
 #include "junit/detail/error_kinds.hpp"
 #include "log/log_sinks.hpp"
+#include "registration/global_fixtures.hpp"
 #include "registration/preconditions.hpp"
-#include "run/run_time_skip.hpp"
+#include "running/case_finish.hpp"
 #include "selection/selection.hpp"
 #include "tree/unit_paths.hpp"
 
@@ -22,6 +23,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,79 +35,12 @@ namespace ut_detail {
 
 namespace {
 
-// Keeps the run as a JUnit document, case by case as the cases finish, and
-// writes it when the outermost run ends, or from a fatal signal that ends
-// the program first. The outcome of a case is the results collector's, so
-// the file and the report agree.
-class junit_report_t final : public test_observer, private junit_entry_target {
-public:
-    junit_report_t() : m_recorder(*this) {}
-    junit_report_t(junit_report_t const&) = delete;
-    junit_report_t& operator=(junit_report_t const&) = delete;
-
-    void start(const_string path, const_string name_so_far);
-    void name(const_string master_suite_name) { m_file.rename_provisional(master_suite_name); }
-    bool lost() const { return m_lost; }
-    void set_error_type(const_string type);
-    void fixture_started(const_string type_name);
-    void fixture_ended(execution_exception const* failure, std::string const& text);
-
-    void test_start(counter_type) override;
-    void test_finish() override;
-    void test_aborted() override {}
-    void test_unit_start(test_unit const& tu) override;
-    void test_unit_finish(test_unit const& tu, unsigned long) override;
-    void test_unit_skipped(test_unit const& tu) override;
-    void test_unit_aborted(test_unit const&) override {}
-    void assertion_result(bool) override {}
-    void exception_caught(execution_exception const& ex) override;
-
-    bool case_running() const override { return !m_running.empty(); }
-    void record_entry(unit_test_log_formatter::log_entry_types kind, std::string const& values,
-                      std::string const& text) override;
-    void record_exception(std::string const& text) override;
-
-    // In the handler of a signal that ends the run.
-    void write_after_signal(detail::run_end const& end);
-
-private:
-    struct entered_suite {
-        unit_id id;
-        std::string timestamp;
-    };
-    struct running_case {
-        std::size_t suite;
-        std::size_t index;
-    };
-
-    junit_case& running() { return m_run.suites[m_running.back().suite].cases[m_running.back().index]; }
-    void open_case(std::size_t suite, std::string const& name);
-    unit_id suite_of(test_unit const& tu) const;
-    std::size_t suite_for(unit_id suite_id);
-    void add_skipped(test_unit const& tc, unit_id suite_id, std::string const& why);
-    void add_skipped_subtree(unit_id suite_id, std::string const& why);
-    std::string skip_reason(test_unit const& tu) const;
-
-    junit_file m_file;
-    bool m_lost = false;
-    // Runs started from inside a test case blend into the outermost one.
-    unsigned m_runs = 0;
-    std::uint64_t m_run_start_us = 0;
-    junit_run m_run;
-    unit_paths m_tree;
-    std::unordered_map<unit_id, std::size_t> m_suite_index;
-    std::vector<entered_suite> m_entered;
-    // A case may run other cases; the innermost is last.
-    std::vector<running_case> m_running;
-    // The running case is a global fixture's.
-    bool m_fixture_running = false;
-    junit_entry_recorder m_recorder;
-};
-
 first_use<junit_report_t> s_junit_state;
 bool s_junit_started = false;
 
 void write_report_after_signal(detail::run_end const& end) { s_junit_state.get().write_after_signal(end); }
+
+} // namespace
 
 //____________________________________________________________________________
 // Observer
@@ -169,7 +104,7 @@ void junit_report_t::open_case(std::size_t suite, std::string const& name)
     started.name = name;
     started.start_us = monotonic_us();
     m_run.suites[suite].cases.push_back(std::move(started));
-    m_running.push_back({suite, m_run.suites[suite].cases.size() - 1});
+    m_running.push_back({suite, m_run.suites[suite].cases.size() - 1, false, std::nullopt});
 }
 
 void junit_report_t::test_unit_finish(test_unit const& tu, unsigned long)
@@ -183,8 +118,12 @@ void junit_report_t::test_unit_finish(test_unit const& tu, unsigned long)
         return;
 
     junit_case& tc = running();
+    running_case const finished = std::move(m_running.back());
     m_running.pop_back();
-    tc.time_us = monotonic_us() - tc.start_us;
+    // A case whose run ended before its finish was measured lasted until
+    // now.
+    if (!finished.timed)
+        tc.time_us = monotonic_us() - tc.start_us;
 
     test_results const& r = results_collector.results(tu.id);
     if (r.passed()) {
@@ -193,9 +132,8 @@ void junit_report_t::test_unit_finish(test_unit const& tu, unsigned long)
         tc.message.clear();
         tc.body.clear();
     } else if (r.skipped) {
-        std::string const* const why = run_time_skip(tu.id);
         tc.result = junit_case::skipped;
-        tc.message = why ? *why : std::string();
+        tc.message = finished.skip_message.value_or(std::string());
         tc.body.clear();
     } else if (!tc.type.empty()) {
         tc.result = junit_case::error;
@@ -227,6 +165,21 @@ void junit_report_t::exception_caught(execution_exception const& ex)
     tc.message.assign(ex.what().begin(), ex.what().size());
     const_string const type = error_code_name(ex.code());
     tc.type.assign(type.begin(), type.size());
+}
+
+void junit_report_t::case_finished(case_finish const& finish)
+{
+    if (m_running.empty())
+        return;
+    running_case& rc = m_running.back();
+    if (finish.wall_us) {
+        rc.timed = true;
+        running().time_us = *finish.wall_us;
+    }
+    if (finish.skip_message)
+        rc.skip_message = *finish.skip_message;
+    if (!finish.error_type.is_empty())
+        set_error_type(finish.error_type);
 }
 
 void junit_report_t::set_error_type(const_string type)
@@ -361,13 +314,13 @@ std::string junit_report_t::skip_reason(test_unit const& tu) const
     return "not run";
 }
 
-} // namespace
-
 void start_junit_report(const_string path, const_string name_so_far)
 {
     junit_report_t& report = s_junit_state.get();
     report.start(path, name_so_far);
     framework::register_observer(report);
+    add_case_finish_listener(report);
+    listen_to_fixture_steps(&report);
     s_junit_started = true;
 }
 
@@ -376,12 +329,6 @@ bool junit_report_lost() { return s_junit_started && s_junit_state.get().lost();
 // Without a JUnit file the state stays idle, with no path, no run and no
 // running case: these find nothing to do.
 void name_junit_report(const_string master_suite_name) { s_junit_state.get().name(master_suite_name); }
-void set_junit_error_type(const_string type) { s_junit_state.get().set_error_type(type); }
-void junit_fixture_started(const_string type_name) { s_junit_state.get().fixture_started(type_name); }
-void junit_fixture_ended(execution_exception const* failure, std::string const& text)
-{
-    s_junit_state.get().fixture_ended(failure, text);
-}
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -2,9 +2,6 @@
 #define QUORT_TEST_SRC_JUNIT_REPORT_HPP
 
 #include <quort/test/basic_cstring.hpp>
-#include <quort/test/execution_monitor.hpp>
-
-#include <string>
 
 namespace quort {
 namespace unit_test {
@@ -26,18 +23,6 @@ void name_junit_report(const_string master_suite_name);
 
 // True when a JUnit file was asked for and could not be written.
 bool junit_report_lost();
-
-// The case now running is written with this error type rather than that of
-// its exception's code: for ends of a case that no code names.
-void set_junit_error_type(const_string type);
-
-// While a global fixture is built or destroyed, its checks are recorded as
-// those of a case of the master suite named after the fixture's type. The
-// file holds that case when the fixture failed: with an error when failure
-// ended the step, with text in its body, or with a failure when its checks
-// failed.
-void junit_fixture_started(const_string type_name);
-void junit_fixture_ended(execution_exception const* failure, std::string const& text);
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -4,7 +4,7 @@
 
 #include "foundation/build_info.hpp"
 #include "monitor/crash_stack.hpp"
-#include "run/check_context.hpp"
+#include "running/check_context.hpp"
 #include "text/color_output.hpp"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include <quort/test/unit_test_log_formatter.hpp>
 
 #include "log/detail/log_state.hpp"
+#include "log/frameless_formatter.hpp"
 
 #include <ostream>
 
@@ -13,14 +14,8 @@ namespace ut_detail {
 namespace {
 
 // What the sinks of a diverted log are handed to: nothing is written.
-class silent_formatter final : public unit_test_log_formatter {
+class silent_formatter final : public frameless_formatter<unit_test_log_formatter> {
 public:
-    void log_start(std::ostream&, counter_type) override {}
-    void log_finish(std::ostream&) override {}
-    void log_build_info(std::ostream&) override {}
-    void test_unit_start(std::ostream&, test_unit const&) override {}
-    void test_unit_finish(std::ostream&, test_unit const&, unsigned long) override {}
-    void test_unit_skipped(std::ostream&, test_unit const&) override {}
     void log_exception(std::ostream&, log_checkpoint_data const&, const_string) override {}
     void log_entry_start(std::ostream&, log_entry_data const&, log_entry_types) override {}
     void log_entry_value(std::ostream&, const_string) override {}

@@ -8,10 +8,11 @@ namespace unit_test {
 namespace ut_detail {
 
 // From then on, for the rest of the process, the sinks of the log are
-// written no more, and each operation of the entry stream and each change
-// of the threshold is handed to the tap once the log's state has taken it:
-// the log goes on deciding what it would write, and the tap has the
-// operations that decide it, in order.
+// written no more, and each check's entry whole, each operation of the
+// other entries, the contexts taken for them and each change of the
+// threshold are handed to the tap once the log's state has taken them: the
+// log goes on deciding what it would write, and the tap has what decides
+// it, in order.
 void divert_log(log_tap& tap);
 
 // Writes what each sink's stream holds, so that a process forked now does

@@ -1,6 +1,7 @@
 #include "log/detail/log_state.hpp"
 
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
+#include "log/log_tap.hpp"
 
 namespace quort {
 namespace unit_test {
@@ -21,8 +22,12 @@ void log_state::compose_contexts()
     // again for the same entry.
     m_contexts_composed = true;
     m_contexts.clear();
-    if (shows_contexts(m_entry.m_level))
-        m_contexts = active_contexts();
+    if (!shows_contexts(m_entry.m_level))
+        return;
+    // A printer that throws leaves the contexts before it, and its exception
+    // for the end of the entry.
+    m_contexts = active_contexts(&m_context_failure);
+    tell_log_tap_contexts(m_contexts);
 }
 
 void log_state::write_contexts(log_sink& sink)

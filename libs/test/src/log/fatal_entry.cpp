@@ -8,7 +8,7 @@
 
 #include "foundation/byte_sink.hpp"
 #include "monitor/crash_stack.hpp"
-#include "run/check_context.hpp"
+#include "running/check_context.hpp"
 #include "text/xml_text.hpp"
 
 #include <atomic>

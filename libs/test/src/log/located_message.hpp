@@ -14,6 +14,9 @@ namespace ut_detail {
 // the program, as __FILE__ does.
 void log_located_message(char const* file, std::uint32_t line, const_string lead, const_string text);
 
+// The entry just begun shows its place, as such a message does.
+void show_entry_location();
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

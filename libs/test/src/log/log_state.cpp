@@ -2,12 +2,12 @@
 
 #include <quort/test/compiler_log_formatter.hpp>
 
-#include "checks/fast_path.hpp"
+#include "running/fast_path.hpp"
 #include "foundation/first_use.hpp"
 #include "log/held_log_entries.hpp"
 #include "log/log_sinks.hpp"
 #include "log/log_tap.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -81,6 +81,7 @@ void log_state::start_entry()
     m_entry.m_level = ll_nothing;
     m_entry.m_message_location = false;
     m_contexts_composed = false;
+    m_context_failure = nullptr;
 }
 
 void log_state::begin_entry(const_string static_file, std::uint32_t line, log_level lev)

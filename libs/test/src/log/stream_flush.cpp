@@ -1,7 +1,7 @@
 #include "log/stream_flush.hpp"
 
 #include "log/detail/log_state.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <mutex>
 #include <ostream>

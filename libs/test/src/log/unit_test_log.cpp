@@ -6,15 +6,16 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
-#include "checks/context_stack.hpp"
-#include "checks/library_check_file.hpp"
+#include "running/context_stack.hpp"
+#include "running/library_check_file.hpp"
 #include "foundation/singleton_instance.hpp"
 #include "log/detail/fatal_entry.hpp"
 #include "log/detail/log_state.hpp"
 #include "log/log_tap.hpp"
 #include "monitor/crash_stack.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
+#include <exception>
 #include <mutex>
 #include <ostream>
 
@@ -114,8 +115,11 @@ void unit_test_log_t::exception_caught(execution_exception const& ex)
     // Without a checkpoint in the case, the contexts are those of the body's
     // start.
     log_checkpoint_data reported = state.checkpoint();
+    // A printer that throws as the exception is reported leaves the contexts
+    // before it.
+    std::exception_ptr ignored;
     if (!state.checkpoint_contexts_current() && would_log(level))
-        reported.m_contexts = ut_detail::case_start_contexts();
+        reported.m_contexts = ut_detail::case_start_contexts(&ignored);
     for (ut_detail::log_sink& sink : state.sinks()) {
         if (!sink.takes(level))
             continue;
@@ -203,8 +207,12 @@ unit_test_log_t& unit_test_log_t::operator<<(log::begin const&)
 
 unit_test_log_t& unit_test_log_t::operator<<(log::end const&)
 {
-    ut_detail::used_log_state().finish_entries();
+    ut_detail::log_state& state = ut_detail::used_log_state();
+    state.finish_entries();
     ut_detail::tell_log_tap(ut_detail::log_op::end_entry);
+    // The entry is written; the printer's exception aborts what made it.
+    if (std::exception_ptr const failure = state.take_context_failure())
+        std::rethrow_exception(failure);
     return *this;
 }
 
@@ -231,6 +239,7 @@ unit_test_log_t& unit_test_log_t::operator<<(log::checkpoint const& cp)
     checkpoint.m_line = state.entry().m_line;
     checkpoint.m_contexts = ut_detail::active_contexts();
     state.checkpoint_contexts_current() = true;
+    ut_detail::tell_log_tap_contexts(checkpoint.m_contexts);
     ut_detail::tell_log_tap(ut_detail::log_op::checkpoint, cp.m_message);
     return *this;
 }

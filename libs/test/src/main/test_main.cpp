@@ -5,8 +5,8 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include "checks/library_check_file.hpp"
 #include "config/parameter_notes.hpp"
+#include "running/library_check_file.hpp"
 
 namespace {
 

@@ -1,10 +1,8 @@
 #include "monitor/signal_end.hpp"
 
 #include "foundation/signal_name.hpp"
-#include "log/fatal_entry.hpp"
 #include "monitor/crash_stack.hpp"
-#include "report/signal_safe_report.hpp"
-#include "run/check_context.hpp"
+#include "running/check_context.hpp"
 
 #include <atomic>
 #include <cstring>
@@ -19,6 +17,7 @@ namespace {
 
 std::atomic<bool> s_ending{false};
 bool volatile s_left_to_parent = false;
+run_end_writers s_writers = {nullptr, nullptr};
 // Set on the thread that ends the run; a signal that brings that thread
 // back here (an abort, which unblocks its own signal) ends the process.
 thread_local bool volatile t_ending = false;
@@ -76,8 +75,10 @@ void end_run_from_signal(run_end const& end, int exit_code)
 
     if (end.crash_stack)
         take_crash_stack(end.sig);
-    unit_test::ut_detail::write_fatal_entry_after_signal(end.message);
-    unit_test::ut_detail::write_report_after_signal();
+    if (s_writers.fatal_entry)
+        s_writers.fatal_entry(end.message);
+    if (s_writers.report)
+        s_writers.report();
     call_fatal_signal_hook(end);
 
     if (exit_code != 0)
@@ -86,6 +87,8 @@ void end_run_from_signal(run_end const& end, int exit_code)
 }
 
 bool run_ending_from_signal() { return s_ending.load(); }
+
+void set_run_end_writers(run_end_writers writers) { s_writers = writers; }
 
 void leave_run_ends_to_parent() { s_left_to_parent = true; }
 

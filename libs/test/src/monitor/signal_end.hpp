@@ -26,6 +26,16 @@ namespace detail {
 // case the end interrupted.
 bool run_ending_from_signal();
 
+// What such an end writes before the JUnit file's hook: the running case's
+// fatal error entry and the report, set by the framework as it starts, for
+// the components above this one. Both are called in the signal handler and
+// do only what is safe there.
+struct run_end_writers {
+    void (*fatal_entry)(unit_test::const_string text);
+    void (*report)();
+};
+void set_run_end_writers(run_end_writers writers);
+
 // In a process forked to run one test case: such an end writes nothing,
 // since the program's process reports how the case's process ended, and
 // what this one wrote straight to the descriptors would come out twice.

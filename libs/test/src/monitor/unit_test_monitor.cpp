@@ -5,9 +5,9 @@
 #include <quort/test/unit_test_parameters.hpp>
 
 #include "monitor/library_reporting.hpp"
-#include "run/running_case.hpp"
-#include "checks/context_stack.hpp"
-#include "checks/sections.hpp"
+#include "running/running_case.hpp"
+#include "running/context_stack.hpp"
+#include "running/sections.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "registration/auto_registry.hpp"
-#include "registration/case_details.hpp"
+#include "tree/case_details.hpp"
 #include "registration/generated_units.hpp"
 #include "registration/preconditions.hpp"
 #include "config/setup_error.hpp"

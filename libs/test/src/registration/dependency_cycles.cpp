@@ -1,8 +1,10 @@
 #include "registration/dependency_cycles.hpp"
 
+#include <quort/test/test_tree_visitor.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "config/setup_error.hpp"
+#include "tree/stored_order.hpp"
 #include "tree/unit_index.hpp"
 
 #include <cstddef>
@@ -32,7 +34,7 @@ public:
             if (p.parent != unit_index::no_parent)
                 m_edges[start(at)].push_back({start(p.parent), false});
             m_edges[end(at)].push_back({start(at), false});
-            for (std::size_t const child : p.children)
+            for (std::size_t const child : index.children(at))
                 m_edges[end(at)].push_back({end(child), false});
         }
     }
@@ -111,6 +113,21 @@ private:
     std::vector<std::vector<edge>> m_edges;
 };
 
+// Finds whether a unit of the tree declares a dependency, in the stored
+// order, so that the walk draws no numbers from a random order's generator.
+class dependency_finder : public test_tree_visitor {
+public:
+    void visit(test_case const& tc) override { found = found || !tc.dependency_ids().empty(); }
+
+    bool test_suite_start(test_suite const& ts) override
+    {
+        found = found || !ts.dependency_ids().empty();
+        return !found;
+    }
+
+    bool found = false;
+};
+
 std::string path_text(unit_index const& index, std::size_t at)
 {
     std::string const path = index.path(at);
@@ -121,6 +138,13 @@ std::string path_text(unit_index const& index, std::size_t at)
 
 void check_dependency_cycles(test_suite const& master)
 {
+    // Only a dependency closes a cycle: a tree without one needs no index
+    // and no graph, which for large trees cost more than the rest of the
+    // start-up.
+    dependency_finder finder;
+    traverse_in_stored_order(master, finder);
+    if (!finder.found)
+        return;
     unit_index const index(master);
     std::vector<std::size_t> const cycle = waiting_graph(index).find_cycle();
     if (cycle.empty())

@@ -3,9 +3,8 @@
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 
-#include "run/check_context.hpp"
+#include "running/check_context.hpp"
 #include "registration/global_fixtures.hpp"
-#include "junit/report.hpp"
 
 #include <cstddef>
 #include <string>
@@ -25,6 +24,8 @@ struct fixture_list {
     bool set_up = false;
 };
 
+fixture_step_listener* s_step_listener = nullptr;
+
 // Fixtures register during static initialisation, in any file's order.
 fixture_list& fixtures()
 {
@@ -40,11 +41,12 @@ std::string failure_text(global_fixture const& fixture, char const* where, std::
 
 // Runs one step of the fixture, its constructor or its destructor, under the
 // execution monitor, with its checks logged under the fixture's name and
-// recorded for the JUnit file. Returns the failure's text, or an empty text.
+// told to the listener of fixture steps. Returns the failure's text, or an empty text.
 std::string run_monitored(global_fixture& fixture, void (global_fixture::*step)(), char const* where)
 {
     outside_case_scope const named(fixture.type_name());
-    junit_fixture_started(fixture.type_name());
+    if (s_step_listener)
+        s_step_listener->fixture_started(fixture.type_name());
     execution_monitor monitor;
     try {
         monitor.execute(callback0<int>([&] {
@@ -54,10 +56,12 @@ std::string run_monitored(global_fixture& fixture, void (global_fixture::*step)(
                         runtime_config::catch_sys_errors(), 0);
     } catch (execution_exception const& ex) {
         std::string const failure = failure_text(fixture, where, std::string(ex.what().begin(), ex.what().size()));
-        junit_fixture_ended(&ex, failure);
+        if (s_step_listener)
+            s_step_listener->fixture_ended(&ex, failure);
         return failure;
     }
-    junit_fixture_ended(nullptr, std::string());
+    if (s_step_listener)
+        s_step_listener->fixture_ended(nullptr, std::string());
     return std::string();
 }
 
@@ -104,6 +108,8 @@ std::string tear_down_global_fixtures()
 }
 
 bool global_fixtures_are_set_up() { return fixtures().set_up; }
+
+void listen_to_fixture_steps(fixture_step_listener* listener) { s_step_listener = listener; }
 
 } // namespace ut_detail
 } // namespace unit_test

@@ -6,13 +6,13 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include "run/check_context.hpp"
+#include "running/check_context.hpp"
 #include "foundation/first_use.hpp"
-#include "checks/library_check_file.hpp"
-#include "checks/fast_path.hpp"
-#include "run/running_case.hpp"
+#include "running/library_check_file.hpp"
+#include "running/fast_path.hpp"
+#include "running/running_case.hpp"
 #include "tree/stored_order.hpp"
-#include "run/run_time_skip.hpp"
+#include "running/skip_record.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/byte_sink.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 #include "text/xml_text.hpp"
 #include "tree/registry.hpp"
 
@@ -30,6 +30,8 @@ struct run_so_far {
     std::uint64_t cases = 0;
     std::uint64_t passed = 0;
     std::uint64_t failed = 0;
+    // Those that skipped themselves.
+    std::uint64_t skipped = 0;
     std::uint64_t assertions_passed = 0;
     std::uint64_t assertions_failed = 0;
     std::atomic<test_results const*> running{nullptr};
@@ -69,7 +71,7 @@ void signal_safe_report_run_started(counter_type cases)
 {
     s_run.master_name = master_suite_id() == invalid_unit_id ? const_string() : framework::master_test_suite().name;
     s_run.cases = cases;
-    s_run.passed = s_run.failed = 0;
+    s_run.passed = s_run.failed = s_run.skipped = 0;
     s_run.assertions_passed = s_run.assertions_failed = 0;
     s_run.running.store(nullptr);
 }
@@ -82,12 +84,13 @@ void signal_safe_report_case_finished(test_case const& tc)
     // Threads the case left behind may still count in its record.
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     test_results const& r = results_collector.results(tc.id);
-    ++(r.passed() ? s_run.passed : s_run.failed);
+    ++(r.skipped ? s_run.skipped : r.passed() ? s_run.passed : s_run.failed);
     s_run.assertions_passed += r.assertions_passed;
     s_run.assertions_failed += r.assertions_failed;
 }
 
-// The running case counts as failed, with the checks it made so far.
+// The running case counts as failed, with the checks it made so far; those
+// never reached count as skipped, as in the JUnit file.
 void write_report_after_signal()
 {
     // None given is the confirmation.
@@ -102,9 +105,9 @@ void write_report_after_signal()
         failed_checks += running->assertions_failed;
     }
     std::uint64_t const failed = s_run.failed + 1;
-    std::uint64_t const done = s_run.passed + failed;
-    std::uint64_t const skipped = s_run.cases > done ? s_run.cases - done : 0;
-    std::uint64_t const cases = done + skipped;
+    std::uint64_t const done = s_run.passed + failed + s_run.skipped;
+    std::uint64_t const skipped = s_run.skipped + (s_run.cases > done ? s_run.cases - done : 0);
+    std::uint64_t const cases = s_run.passed + failed + skipped;
     const_string const name = s_run.master_name;
 
     fd_sink out(STDERR_FILENO);

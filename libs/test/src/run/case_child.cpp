@@ -7,13 +7,14 @@
 #include <quort/test/test_observer.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "checks/fast_path.hpp"
+#include "running/fast_path.hpp"
 #include "log/diverted_log.hpp"
 #include "monitor/fatal_signal_hook.hpp"
 #include "monitor/signal_end.hpp"
-#include "run/detail/event_channel.hpp"
+#include "running/case_finish.hpp"
+#include "run/detail/event_forwarder.hpp"
 #include "run/detail/test_case_run.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,168 +33,6 @@ namespace unit_test {
 namespace ut_detail {
 
 namespace {
-
-// The one observer of the process that runs a test case, and the tap of its
-// log: each event becomes a record for the program's process. Passed
-// assertions are only counted, as the fast path counts them, in memory the
-// program's process reads should this one die; they go as one record
-// before the next record of another kind, and so does the begin of the
-// entry of the last of them, which is all the log keeps of them. Records
-// are written at once but for unit starts, passes and the parts of an
-// entry before its end, so that what a process that dies had sent is kept.
-class event_forwarder final : public test_observer, public log_tap {
-public:
-    event_forwarder(int fd, unit_id case_id, shared_pass_counts& passes)
-        : m_writer(fd),
-          m_case_id(case_id),
-          m_passes(passes)
-    {}
-
-    void test_start(counter_type amount) override
-    {
-        event e(event_kind::test_start);
-        e.wide = amount;
-        emit(e, true);
-    }
-    void test_finish() override { emit(event(event_kind::test_finish), true); }
-    void test_aborted() override { emit(event(event_kind::test_aborted), true); }
-
-    void test_unit_start(test_unit const& tu) override
-    {
-        // Counted here as the results collector counts them in the
-        // program's process.
-        if (tu.type == case_unit)
-            fast_path_pass_counter(tu.id, &m_passes.on_running_thread);
-        emit(unit_event(event_kind::unit_start, tu), false);
-    }
-    void test_unit_finish(test_unit const& tu, unsigned long elapsed) override
-    {
-        event e = unit_event(event_kind::unit_finish, tu);
-        e.wide = elapsed;
-        // The case's own finish goes with the end that follows it.
-        emit(e, tu.id != m_case_id);
-    }
-    void test_unit_skipped(test_unit const& tu) override { emit(unit_event(event_kind::unit_skipped, tu), true); }
-    void test_unit_aborted(test_unit const& tu) override { emit(unit_event(event_kind::unit_aborted, tu), true); }
-
-    void assertion_result(bool passed) override
-    {
-        std::lock_guard<std::recursive_mutex> const lock(report_mutex());
-        if (passed)
-            m_passes.elsewhere.fetch_add(1, std::memory_order_relaxed);
-        else
-            emit(event(event_kind::assertion_failed), true);
-    }
-
-    void exception_caught(execution_exception const& ex) override
-    {
-        event e(event_kind::exception);
-        e.number = static_cast<std::uint32_t>(ex.code());
-        e.text = ex.what();
-        emit(e, true);
-    }
-
-    void log_operation(log_op op, const_string text, std::uint32_t number, log_level level) override
-    {
-        std::lock_guard<std::recursive_mutex> const lock(report_mutex());
-        event e(event_kind::log_operation);
-        e.small = static_cast<std::uint8_t>(op);
-        e.small2 = static_cast<std::uint8_t>(level);
-        e.number = number;
-        e.text = text;
-        // Only the last of a row of begins counts: each starts the entry anew.
-        if (op == log_op::begin_entry) {
-            m_begin = e;
-            m_begin_waits = true;
-            return;
-        }
-        emit(e, op == log_op::end_entry || op == log_op::checkpoint || op == log_op::threshold);
-    }
-
-    // What the case writes to a standard stream (1 or 2), in order with
-    // the other records; standard error at once, as it is not buffered.
-    void output(std::uint8_t stream, char const* data, std::size_t size)
-    {
-        event e(event_kind::output);
-        e.small = stream;
-        e.text = const_string(data, data + size);
-        emit(e, stream == 2);
-    }
-
-    // Sends what is gathered, for a stream that is flushed.
-    void send_now()
-    {
-        std::lock_guard<std::recursive_mutex> const lock(report_mutex());
-        if (!m_closed)
-            m_writer.send();
-    }
-
-    // The case is over: the last record, after which nothing is sent.
-    void done(bool critical)
-    {
-        event e(event_kind::done);
-        e.small = critical ? 1 : 0;
-        emit(e, true);
-        m_closed = true;
-    }
-
-private:
-    static event unit_event(event_kind kind, test_unit const& tu)
-    {
-        event e{kind};
-        e.number = tu.id;
-        return e;
-    }
-
-    void emit(event const& e, bool send)
-    {
-        std::lock_guard<std::recursive_mutex> const lock(report_mutex());
-        if (m_closed)
-            return;
-        flush_passes();
-        m_writer.add(e);
-        if (send)
-            m_writer.send();
-    }
-
-    void flush_passes()
-    {
-        event passes(event_kind::passes);
-        counter_type const elsewhere = m_passes.elsewhere.load(std::memory_order_relaxed);
-        passes.wide = static_cast<counter_type>(elsewhere - m_sent_elsewhere);
-        m_sent_elsewhere = elsewhere;
-        bool location_waits = false;
-        // The running thread's count is its own, read on it alone.
-        counter_type const inline_passes = m_passes.on_running_thread;
-        if (!off_running_thread() && inline_passes != m_sent_inline) {
-            passes.wide += static_cast<counter_type>(inline_passes - m_sent_inline);
-            m_sent_inline = inline_passes;
-            test_tools::tt_detail::quick_pass_slot const& slot = test_tools::tt_detail::quick_pass;
-            if (slot.file) {
-                passes.text = const_string(slot.file);
-                passes.number = slot.line;
-                location_waits = true;
-            }
-        }
-        if (passes.wide != 0)
-            m_writer.add(passes);
-        // A pass whose location waits for the log came after the begin,
-        // which that location's begin replaces.
-        if (m_begin_waits && !location_waits)
-            m_writer.add(m_begin);
-        m_begin_waits = false;
-    }
-
-    event_writer m_writer;
-    unit_id const m_case_id;
-    shared_pass_counts& m_passes;
-    // How many of each count have gone in records.
-    counter_type m_sent_inline = 0;
-    counter_type m_sent_elsewhere = 0;
-    event m_begin{event_kind::log_operation};
-    bool m_begin_waits = false;
-    bool m_closed = false;
-};
 
 // A standard stream of the case, as the forwarder takes it; in a process
 // forked from the case's, such as a death check's, the stream's descriptor.
@@ -320,6 +159,8 @@ void run_case_in_child(test_case const& tc, int fd, shared_pass_counts& passes)
         event_forwarder forwarder(fd, tc.id, passes);
         framework::reset_observers();
         framework::register_observer(forwarder);
+        reset_case_finish_listeners();
+        add_case_finish_listener(forwarder);
         // The forwarder counts passes as the collector does.
         fast_path_observers(true);
         divert_log(forwarder);

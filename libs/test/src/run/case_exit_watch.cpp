@@ -1,6 +1,6 @@
 #include "run/detail/case_exit_watch.hpp"
 
-#include "junit/report.hpp"
+#include "running/case_finish.hpp"
 #include "run/detail/observer_list.hpp"
 
 #include <quort/test/execution_monitor.hpp>
@@ -89,10 +89,10 @@ void case_exit_watch::end_run(std::string const& called) const
     alarm(0);
     std::string const what = "the test program called " + called + " inside the test case";
     framework::exception_caught(execution_exception(execution_exception::ec_system_fatal_error, what));
-    set_junit_error_type("exit");
     framework::test_unit_aborted();
     notify_observers([](test_observer& to) { to.test_aborted(); });
     unsigned long const elapsed = processor_us_since(m_start);
+    tell_case_finished(case_finish{m_case, std::nullopt, nullptr, "exit"});
     notify_observers([&](test_observer& to) { to.test_unit_finish(m_case, elapsed); });
     for (auto suite = m_entered.rbegin(); suite != m_entered.rend(); ++suite)
         notify_observers([&](test_observer& to) { to.test_unit_finish(**suite, 0); });

@@ -251,6 +251,13 @@ std::string case_process::how_it_ended() const
     return name ? std::string("signal ") + name : "signal " + std::to_string(sig);
 }
 
+const_string case_process::junit_error_type() const
+{
+    if (m_killed && WIFSIGNALED(m_status) && WTERMSIG(m_status) == SIGKILL)
+        return "timeout";
+    return WIFEXITED(m_status) ? "exit" : "";
+}
+
 counter_type case_process::passes_counted() const
 {
     if (!m_passes)

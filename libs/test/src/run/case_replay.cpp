@@ -7,18 +7,24 @@
 #include <quort/test/unit_test_log.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "checks/library_check_file.hpp"
+#include "running/library_check_file.hpp"
+#include "log/entry_value.hpp"
+#include "log/located_message.hpp"
 #include "log/log_tap.hpp"
+#include "running/case_finish.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/observer_list.hpp"
 #include "run/detail/test_case_run.hpp"
-#include "run/running_case.hpp"
+#include "running/skip_record.hpp"
+#include "running/running_case.hpp"
 
 #include <cstdint>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace quort {
 namespace unit_test {
@@ -71,8 +77,18 @@ void replay_log_operation(event const& e)
         case log_op::value: unit_test_log << e.text; break;
         case log_op::checkpoint: unit_test_log << log::checkpoint(e.text); break;
         case log_op::threshold: unit_test_log.set_threshold_level(level_of(e)); break;
+        case log_op::show_location: show_entry_location(); break;
     }
 }
+
+// The replayed contexts hold on this thread while the scope lasts.
+class contexts_scope {
+public:
+    explicit contexts_scope(replayed_contexts const& contexts) { replay_contexts(&contexts); }
+    ~contexts_scope() { replay_contexts(nullptr); }
+    contexts_scope(contexts_scope const&) = delete;
+    contexts_scope& operator=(contexts_scope const&) = delete;
+};
 
 } // namespace
 
@@ -81,6 +97,7 @@ void case_replay::replay(std::string const& bytes, std::size_t& offset)
     // The case is the current one for what the observers and the log do
     // with its events, as while it runs; its start comes before.
     std::optional<current_case_scope> current;
+    contexts_scope const contexts(m_contexts);
     event e;
     while (!m_done && read_event(bytes, offset, e)) {
         if (e.kind == event_kind::done) {
@@ -105,13 +122,15 @@ void case_replay::replay(std::string const& bytes, std::size_t& offset)
     }
 }
 
-void case_replay::end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted)
+void case_replay::end_early(std::string const& text, unsigned long elapsed, counter_type passes_counted,
+                            const_string error_type)
 {
     if (m_finished)
         return;
     if (!m_started)
         start();
     current_case_scope const current(m_case);
+    contexts_scope const contexts(m_contexts);
     event unsent(event_kind::passes);
     unsent.wide = static_cast<counter_type>(passes_counted - m_passes_replayed);
     replay_passes(unsent);
@@ -119,6 +138,7 @@ void case_replay::end_early(std::string const& text, unsigned long elapsed, coun
     unit_test_log.begin_entry(file, __LINE__, ll_fatal_error)
         << const_string(text.data(), text.data() + text.size()) << log::end();
     framework::test_unit_aborted();
+    tell_case_finished(case_finish{m_case, std::nullopt, nullptr, error_type});
     notify_observers([&](test_observer& to) { to.test_unit_finish(m_case, elapsed); });
     m_finished = true;
 }
@@ -144,6 +164,8 @@ void case_replay::replay_event(event const& e)
         }
         case event_kind::unit_finish: {
             test_unit const& tu = framework::get(e.number, any_unit);
+            if (tu.id == m_case.id && m_skip)
+                note_run_time_skip(tu.id, *m_skip);
             auto const elapsed = static_cast<unsigned long>(e.wide);
             notify_observers([&](test_observer& to) { to.test_unit_finish(tu, elapsed); });
             break;
@@ -167,7 +189,13 @@ void case_replay::replay_event(event const& e)
         case event_kind::exception: {
             // The text as the monitor would have kept it, in a buffer of
             // its own.
-            std::string const what(e.text.begin(), e.text.size());
+            std::vector<std::string> texts = e.small != 0
+                                                 ? unpacked_texts(e.text)
+                                                 : std::vector<std::string>{std::string(e.text.begin(), e.text.size())};
+            if (texts.empty())
+                break;
+            std::string const what = std::move(texts.front());
+            m_contexts.at_case_start.assign(texts.begin() + 1, texts.end());
             execution_exception const ex(static_cast<execution_exception::error_code>(e.number),
                                          const_string(what.data(), what.data() + what.size()));
             framework::exception_caught(ex);
@@ -177,8 +205,40 @@ void case_replay::replay_event(event const& e)
         case event_kind::output:
             (e.small == 2 ? std::cerr : std::cout).write(e.text.begin(), static_cast<std::streamsize>(e.text.size()));
             break;
+        case event_kind::contexts: m_contexts.in_force = unpacked_texts(e.text); break;
+        case event_kind::case_finished: replay_case_finished(e); break;
+        case event_kind::entry: replay_entry(e); break;
         case event_kind::done: break;
     }
+}
+
+void case_replay::replay_entry(event const& e)
+{
+    if ((e.small & entry_after_failure) != 0)
+        framework::assertion_result(false);
+    std::vector<std::string> texts = unpacked_texts(e.text);
+    auto const pieces = static_cast<std::size_t>(e.wide);
+    if (texts.size() < 1 + pieces)
+        return;
+    entry_value entry(const_string(texts[0].data(), texts[0].data() + texts[0].size()), e.number, level_of(e));
+    for (std::size_t i = 1; i <= pieces; ++i)
+        entry << const_string(texts[i].data(), texts[i].data() + texts[i].size());
+    if ((e.small & entry_composed) != 0)
+        entry.set_composed();
+    // The contexts the process took for it; none where its level shows none.
+    m_contexts.in_force.assign(texts.begin() + static_cast<std::ptrdiff_t>(1 + pieces), texts.end());
+    write_entry(entry);
+}
+
+void case_replay::replay_case_finished(event const& e)
+{
+    test_case const& tc = framework::get<test_case>(e.number);
+    std::optional<std::string> skip;
+    if (e.small != 0)
+        skip.emplace(e.text.begin(), e.text.size());
+    tell_case_finished(case_finish{tc, e.wide, skip ? &*skip : nullptr, const_string()});
+    if (tc.id == m_case.id)
+        m_skip = std::move(skip);
 }
 
 } // namespace ut_detail

@@ -7,19 +7,21 @@
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/wrap_stringstream.hpp>
 
-#include "run/check_context.hpp"
+#include "foundation/clock.hpp"
+#include "running/case_finish.hpp"
+#include "running/check_context.hpp"
 #include "registration/global_fixtures.hpp"
 #include "registration/preconditions.hpp"
-#include "checks/library_check_file.hpp"
+#include "running/library_check_file.hpp"
 #include "run/detail/observer_list.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "run/isolation.hpp"
 #include "tree/registry.hpp"
 #include "selection/run_order.hpp"
 #include "report/signal_safe_report.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 #include "run/detail/case_exit_watch.hpp"
-#include "run/run_time_skip.hpp"
+#include "running/skip_record.hpp"
 #include "selection/selection.hpp"
 #include "config/setup_error.hpp"
 #include "monitor/signal_handler.hpp"
@@ -44,15 +46,7 @@ using ut_detail::notify_observers;
 
 using report_lock = std::lock_guard<std::recursive_mutex>;
 
-// The running test case, held directly so that the checks in it need no
-// look-up by id; null outside test cases. Changed under the report mutex,
-// together with the running thread, so that a check on another thread
-// finds both of one case; atomic for the readers that take no lock.
-std::atomic<test_case const*> s_current_case{nullptr};
 bool s_run_in_progress = false;
-// The innermost outside_case_scope's name; empty outside any. Changed and
-// read under the report mutex.
-const_string s_outside_case_name;
 
 // Makes the calling thread the one running the tree while a run lasts, its
 // global fixtures and the time between its cases included: a failed
@@ -143,7 +137,7 @@ namespace ut_detail {
 current_case_scope::current_case_scope(test_case const& tc)
 {
     report_lock const lock(report_mutex());
-    m_previous_case = s_current_case.exchange(&tc, std::memory_order_acq_rel);
+    m_previous_case = exchange_running_test_case(&tc);
     m_previous_running = begin_running_case(tc.id);
     forget_run_time_skip();
 }
@@ -151,7 +145,7 @@ current_case_scope::current_case_scope(test_case const& tc)
 current_case_scope::~current_case_scope()
 {
     report_lock const lock(report_mutex());
-    s_current_case.store(m_previous_case, std::memory_order_release);
+    exchange_running_test_case(m_previous_case);
     end_running_case(m_previous_running);
 }
 
@@ -166,8 +160,11 @@ bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* en
     notify_observers([&](test_observer& to) { to.test_unit_start(tc); });
     signal_safe_report_case_started(tc);
 
-    // The testing time is processor time, not the time on the clock.
+    // The testing time is processor time, not the time on the clock, which
+    // the listeners have too.
     std::clock_t const start = std::clock();
+    bool const listened = case_finish_listened();
+    std::uint64_t const wall_start = listened ? monotonic_us() : 0;
     current_case_scope const current(tc);
     // A process forked to run the case alone ends as it asks: its parent
     // reports how.
@@ -183,34 +180,11 @@ bool run_test_case(test_case const& tc, std::vector<test_suite const*> const* en
     if (critical)
         notify_observers([](test_observer& to) { to.test_aborted(); });
 
+    if (listened)
+        tell_case_finished(case_finish{tc, monotonic_us() - wall_start, run_time_skip(tc.id), const_string()});
     notify_observers([&](test_observer& to) { to.test_unit_finish(tc, elapsed); });
     signal_safe_report_case_finished(tc);
     return critical;
-}
-
-test_case const* running_test_case() { return s_current_case.load(std::memory_order_acquire); }
-
-outside_case_scope::outside_case_scope(const_string name)
-{
-    report_lock const lock(report_mutex());
-    m_outer_name = std::exchange(s_outside_case_name, name);
-}
-
-outside_case_scope::~outside_case_scope()
-{
-    report_lock const lock(report_mutex());
-    s_outside_case_name = m_outer_name;
-}
-
-const_string check_context_name()
-{
-    if (test_case const* const tc = running_test_case())
-        return tc->name;
-    if (!s_outside_case_name.is_empty())
-        return s_outside_case_name;
-    if (master_suite_id() != invalid_unit_id)
-        return framework::master_test_suite().name;
-    return "init_unit_test_suite";
 }
 
 void seed_like_a_run(unsigned int random_setting)

@@ -100,6 +100,35 @@ bool read_event(std::string const& bytes, std::size_t& offset, event& e)
     return true;
 }
 
+std::string packed_texts(std::vector<std::string> const& texts)
+{
+    std::string packed;
+    for (std::string const& text : texts) {
+        auto const size = static_cast<std::uint32_t>(text.size());
+        char length[4];
+        std::memcpy(length, &size, 4);
+        packed.append(length, 4);
+        packed += text;
+    }
+    return packed;
+}
+
+std::vector<std::string> unpacked_texts(const_string packed)
+{
+    std::vector<std::string> texts;
+    char const* at = packed.begin();
+    while (packed.end() - at >= 4) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, at, 4);
+        at += 4;
+        if (static_cast<std::size_t>(packed.end() - at) < size)
+            break;
+        texts.emplace_back(at, size);
+        at += size;
+    }
+    return texts;
+}
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

@@ -8,10 +8,14 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "running/check_context.hpp"
 #include "registration/auto_registry.hpp"
 #include "registration/dependency_cycles.hpp"
 #include "text/color_output.hpp"
+#include "log/fatal_entry.hpp"
 #include "log/held_log_entries.hpp"
+#include "monitor/signal_end.hpp"
+#include "report/signal_safe_report.hpp"
 #include "junit/report.hpp"
 #include "tree/registry.hpp"
 #include "config/setup_error.hpp"
@@ -23,6 +27,19 @@
 
 namespace quort {
 namespace unit_test {
+
+namespace {
+
+// A fatal signal's end of the run writes the log's entry and the report
+// from the start, whether or not the framework was initialised: the
+// monitor, below both, is told how at static initialisation.
+[[maybe_unused]] bool const s_run_end_writers_set = [] {
+    detail::set_run_end_writers({&ut_detail::write_fatal_entry_after_signal, &ut_detail::write_report_after_signal});
+    return true;
+}();
+
+} // namespace
+
 namespace framework {
 
 void init(int argc, char* argv[])
@@ -65,6 +82,7 @@ void init(int argc, char* argv[])
         throw std::logic_error("Fail to initialize test suite");
 
     ut_detail::set_master_suite_id(master->id);
+    ut_detail::name_checks_after_master_suite(*master);
     ut_detail::join_registered_units(*master);
     ut_detail::check_dependency_cycles(*master);
 }

@@ -191,7 +191,9 @@ void isolated_walk::write_out()
 {
     while (!m_steps.empty() && write_step(m_steps.front())) {
         bool const critical = m_steps.front().replay && m_steps.front().replay->critical();
-        m_settled.insert(m_steps.front().unit->id);
+        // A suite is settled once its finish is written, as its cases are.
+        if (m_steps.front().kind != run_step::suite_start)
+            m_settled.insert(m_steps.front().unit->id);
         m_steps.pop_front();
         if (critical) {
             // The run stops here, as it does in this process: nothing after
@@ -237,7 +239,7 @@ bool isolated_walk::write_step(run_step& step)
         return false;
     if (!step.replay->done())
         step.replay->end_early("the test case's process ended: " + process.how_it_ended(), process.processor_time_us(),
-                               process.passes_counted());
+                               process.passes_counted(), process.junit_error_type());
     return true;
 }
 

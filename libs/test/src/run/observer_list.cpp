@@ -5,11 +5,11 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "monitor/library_reporting.hpp"
-#include "run/check_context.hpp"
+#include "running/check_context.hpp"
 #include "foundation/first_use.hpp"
 #include "run/detail/observer_list.hpp"
-#include "checks/fast_path.hpp"
-#include "run/running_case.hpp"
+#include "running/fast_path.hpp"
+#include "running/running_case.hpp"
 
 #include <cstddef>
 #include <mutex>

@@ -1,29 +1,19 @@
-#include "run/run_time_skip.hpp"
+#include <quort/test/skip.hpp>
 
 #include <quort/test/detail/check_engine.hpp>
 #include <quort/test/execution_monitor.hpp>
-#include <quort/test/skip.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
 #include "log/located_message.hpp"
-#include "run/check_context.hpp"
-#include "run/running_case.hpp"
-
-#include <optional>
+#include "running/check_context.hpp"
+#include "running/running_case.hpp"
+#include "running/skip_record.hpp"
 
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
 namespace {
-
-struct skip_record {
-    unit_id case_id;
-    std::string message;
-};
-
-// Written and read by the thread running the test cases.
-std::optional<skip_record> s_skip;
 
 // A usage error, counted and logged as a failed check is, in the place it
 // was made.
@@ -47,16 +37,9 @@ void skip_test_case(std::string const& message, char const* file, std::uint32_t 
         return report_misplaced_skip("QUORT_SKIP on a thread other than the test case's: ", message, file, line);
 
     log_located_message(file, line, "test case skipped: ", message);
-    s_skip = skip_record{tc->id, message};
+    note_run_time_skip(tc->id, message);
     throw execution_skipped();
 }
-
-std::string const* run_time_skip(unit_id case_id)
-{
-    return s_skip && s_skip->case_id == case_id ? &s_skip->message : nullptr;
-}
-
-void forget_run_time_skip() { s_skip.reset(); }
 
 } // namespace ut_detail
 } // namespace unit_test

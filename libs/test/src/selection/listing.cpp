@@ -7,7 +7,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "foundation/build_info.hpp"
-#include "registration/case_details.hpp"
+#include "tree/case_details.hpp"
 #include "selection/run_order.hpp"
 #include "text/json_text.hpp"
 #include "tree/unit_index.hpp"

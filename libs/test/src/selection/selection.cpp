@@ -9,6 +9,7 @@
 #include "selection/detail/sharding.hpp"
 #include "selection/detail/filter.hpp"
 #include "selection/detail/filter_hint.hpp"
+#include "tree/taking_part.hpp"
 #include "tree/unit_index.hpp"
 #include "config/parameter_notes.hpp"
 #include "config/usage_error.hpp"
@@ -30,7 +31,7 @@ namespace {
 using unit_set = std::unordered_set<unit_id>;
 
 struct run_selection {
-    // The cases and suites that take part in the run.
+    // The cases and suites that take part in the run, for the tree's walks.
     unit_set units;
     // The disabled ones among them that run all the same.
     unit_set run_though_disabled;
@@ -80,18 +81,13 @@ std::vector<filter_verdict> judge(unit_index const& index, test_filter const* fi
     return verdicts;
 }
 
-// The cases under a place, itself included; without recursion, since suites
-// nest as deep as the registry allows.
+// The cases under a place, itself included: the places up to its end, in
+// the order of the walk.
 void add_cases_under(unit_index const& index, std::size_t at, std::vector<unit_id>& cases)
 {
-    std::vector<std::size_t> pending{at};
-    while (!pending.empty()) {
-        unit_index::place const& p = index.places()[pending.back()];
-        pending.pop_back();
-        if (p.unit->type == case_unit)
-            cases.push_back(p.unit->id);
-        pending.insert(pending.end(), p.children.rbegin(), p.children.rend());
-    }
+    for (std::size_t i = at; i < index.places()[at].end; ++i)
+        if (index.places()[i].unit->type == case_unit)
+            cases.push_back(index.places()[i].unit->id);
 }
 
 // Adds the cases that the given ones depend on, directly or through their
@@ -207,10 +203,9 @@ void select_units_to_run()
                     selection->run_though_disabled.insert(places[p].unit->id);
             }
     }
+    set_units_taking_part(std::move(selection->units));
     s_selection = std::move(selection);
 }
-
-bool takes_part_in_run(unit_id id) { return !s_selection || s_selection->units.count(id) != 0; }
 
 bool runs_though_disabled(test_unit const& tu)
 {

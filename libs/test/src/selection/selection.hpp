@@ -14,9 +14,6 @@ namespace ut_detail {
 // test case, and for bad sharding values.
 void select_units_to_run();
 
-// Every walk of the tree passes over the units that take part in no run.
-bool takes_part_in_run(unit_id id);
-
 // A disabled unit runs all the same when the filter names it by its exact
 // path, or names so a disabled suite that holds it.
 bool runs_though_disabled(test_unit const& tu);

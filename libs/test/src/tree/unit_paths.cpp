@@ -35,7 +35,7 @@ std::vector<test_unit const*> unit_paths::children(unit_id suite) const
     std::vector<test_unit const*> units;
     if (!m_index || m_index->places_of(suite).empty())
         return units;
-    for (std::size_t const child : m_index->places()[m_index->places_of(suite).front()].children)
+    for (std::size_t const child : m_index->children(m_index->places_of(suite).front()))
         units.push_back(m_index->places()[child].unit);
     return units;
 }

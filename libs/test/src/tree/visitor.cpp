@@ -4,7 +4,7 @@
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
-#include "selection/selection.hpp"
+#include "tree/taking_part.hpp"
 #include "tree/detail/unit_id_layout.hpp"
 #include "tree/stored_order.hpp"
 

@@ -3,6 +3,8 @@
 
 #include <quort/test/compiler_log_formatter.hpp>
 
+#include "log/frameless_formatter.hpp"
+
 #include <sstream>
 #include <string>
 
@@ -28,18 +30,11 @@ protected:
 // human-readable log writes them, and hands each to the target whole. The
 // frame of the run and the unit events make no part of a case's record, so
 // it writes none of them.
-class junit_entry_recorder final : public output::compiler_log_formatter {
+class junit_entry_recorder final : public frameless_formatter<output::compiler_log_formatter> {
 public:
     explicit junit_entry_recorder(junit_entry_target& target) : m_target(target) {}
 
     std::ostream& stream() { return m_text; }
-
-    void log_start(std::ostream&, counter_type) override {}
-    void log_finish(std::ostream&) override {}
-    void log_build_info(std::ostream&) override {}
-    void test_unit_start(std::ostream&, test_unit const&) override {}
-    void test_unit_finish(std::ostream&, test_unit const&, unsigned long) override {}
-    void test_unit_skipped(std::ostream&, test_unit const&) override {}
 
     void log_exception(std::ostream& out, log_checkpoint_data const& checkpoint, const_string explanation) override;
     void log_entry_start(std::ostream& out, log_entry_data const& entry, log_entry_types kind) override;

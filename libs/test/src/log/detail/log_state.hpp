@@ -8,10 +8,12 @@
 #include "foundation/stream_state_saver.hpp"
 
 #include <cstdint>
+#include <exception>
 #include <iosfwd>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quort {
@@ -83,6 +85,10 @@ public:
     // The entry being begun is a message that shows its place.
     void show_message_location() { m_entry.m_message_location = true; }
 
+    // The exception of a context's printer that failed while the entry was
+    // composed, once the entry is written; null for none.
+    std::exception_ptr take_context_failure() { return std::exchange(m_context_failure, nullptr); }
+
 private:
     bool any_entry_open() const;
     void write_value(log_sink& sink, const_string value);
@@ -104,16 +110,22 @@ private:
     bool m_checkpoint_contexts_current = false;
     std::vector<std::string> m_contexts;
     bool m_contexts_composed = false;
+    std::exception_ptr m_context_failure;
     // What the log's own sink is handed before the run has started the log;
     // null when nothing is held.
     std::unique_ptr<std::ostringstream> m_held;
 };
 
-// The log's state, once it has taken in the pass counted inline on this
-// thread since it was last used, if any: the begin of that pass's entry,
-// which was not written.
+// Two ways to the log's state. A pass counted inline leaves its location
+// for the log, which takes it as the begin of the pass's (unwritten) entry
+// the next time the state is used on this thread.
+//
+// used_log_state: for whatever writes or changes the state (an entry, a
+// unit event, a setting), which must come after that begin; the begin is
+// taken in first.
 log_state& used_log_state();
-// The state as it is, for what only reads the settings.
+// log_state_as_is: for what only reads the settings, such as would_log on
+// the passing path, which must not take the begin in.
 log_state const& log_state_as_is();
 
 // False for the levels that name no entry kind.

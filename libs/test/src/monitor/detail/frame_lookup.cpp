@@ -1,5 +1,6 @@
 #include "monitor/detail/frame_lookup.hpp"
 
+#include "monitor/detail/elf_symbols.hpp"
 #include "monitor/detail/symbolizer.hpp"
 
 #include <cstdint>
@@ -45,9 +46,12 @@ int search_module(dl_phdr_info* info, std::size_t, void* data)
     return 0;
 }
 
-// The offsets to ask a symbolizer about in one module, each once, and the
-// frames each answer is for.
+// The offsets of one module's frames, each once, and the frames each
+// answer is for; what the symbolizer and the symbol table are asked.
 struct module_question {
+    // The file whose symbol table names what the dynamic one does not.
+    std::string symbols_file;
+    bool wants_names = false;
     std::vector<std::uintptr_t> offsets;
     std::map<std::uintptr_t, std::size_t> index_of;
     std::vector<std::pair<std::size_t, std::size_t>> frame_answers;
@@ -75,15 +79,29 @@ std::vector<stack_frame> look_up_frames(void* const* frames, std::size_t count, 
         dl_iterate_phdr(&search_module, &search);
         std::uintptr_t const base = search.found ? search.base : reinterpret_cast<std::uintptr_t>(info.dli_fbase);
         frame.offset = frame.address - base;
-        if (symbolizer.empty())
-            continue;
         module_question& question = questions[search.file.empty() ? frame.module : search.file];
+        // The program's own file, wherever the run has moved since it started.
+        question.symbols_file = search.found && search.file.empty() ? "/proc/self/exe" : frame.module;
+        question.wants_names = question.wants_names || frame.function.empty();
         std::uintptr_t const offset = call - base;
         auto const known = question.index_of.emplace(offset, question.offsets.size());
         if (known.second)
             question.offsets.push_back(offset);
         question.frame_answers.emplace_back(i, known.first->second);
     }
+
+    for (auto const& module : questions) {
+        if (!module.second.wants_names)
+            continue;
+        std::vector<std::string> const names = elf_function_names(module.second.symbols_file, module.second.offsets);
+        for (auto const& frame_answer : module.second.frame_answers) {
+            stack_frame& frame = looked_up[frame_answer.first];
+            if (frame.function.empty())
+                frame.function = names[frame_answer.second];
+        }
+    }
+    if (symbolizer.empty())
+        return looked_up;
 
     auto const deadline = std::chrono::steady_clock::now() + symbolizer_time_limit;
     for (auto const& module : questions) {

@@ -16,7 +16,8 @@ namespace detail {
 constexpr std::chrono::seconds symbolizer_time_limit{5};
 
 // Looks up the frames of a stack taken in a signal handler, outside it:
-// each address's module, offset and exported function (dladdr), and, with
+// each address's module, offset and exported function (dladdr), the
+// function from the module's symbol table where none is exported, and, with
 // a symbolizer (find_symbolizer; empty for none), the function and source
 // line from the module's debugging information, for every module at once
 // within symbolizer_time_limit. frames[0] is the interrupted instruction

@@ -1,6 +1,7 @@
 #ifndef QUORT_TEST_SRC_RUN_DETAIL_CASE_PROCESS_HPP
 #define QUORT_TEST_SRC_RUN_DETAIL_CASE_PROCESS_HPP
 
+#include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
 
 #include "run/detail/case_child.hpp"
@@ -66,6 +67,9 @@ public:
     // Once it ended: "exit code N", "signal SIGNAME" or "killed after its
     // time limit of N s"; and the processor time it took, in microseconds.
     std::string how_it_ended() const;
+    // The JUnit type of that end, as a run in one process names it: "exit"
+    // or "timeout"; empty for a signal.
+    const_string junit_error_type() const;
     unsigned long processor_time_us() const;
     // The passed assertions it counted, sent or not.
     counter_type passes_counted() const;

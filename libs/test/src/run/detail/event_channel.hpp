@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -27,24 +28,51 @@ enum class event_kind : std::uint8_t {
     passes,        // wide: how many passed assertions; text and number:
                    // the file and line of the last, when the log has
                    // yet to take them
-    exception,     // number: the error code; text: what
+    exception,     // number: the error code; text: what, or, with small
+                   // 1, packed_texts of what and the contexts that held
+                   // when the case's body started
     log_operation, // small: the log_op; text, number and small2 as the
                    // tap had them
     output,        // small: 1 for standard output, 2 for standard
                    // error; text: what the case wrote there
+    contexts,      // text: packed_texts of the contexts in force, for the
+                   // entry or the checkpoint that follows
+    case_finished, // number: the case's id; wide: its wall time; small: 1
+                   // when it skipped itself; text: the skip's message
+    entry,         // a check's entry: small: entry_flags; small2: the
+                   // level; number: the line; wide: how many pieces; text:
+                   // packed_texts of the file, the pieces, the contexts
     done           // small: 1 when the case failed critically
 };
 
+// The flags of an entry record.
+enum entry_flags : std::uint8_t {
+    entry_composed = 1,
+    // A failed assertion was counted just before the entry was written.
+    entry_after_failure = 2
+};
+
+// One record. Its fields are named by their sizes, not by what they hold,
+// since each kind above gives them a meaning of its own.
 struct event {
     explicit event(event_kind k = event_kind::done) : kind(k) {}
 
     event_kind kind;
+    // A flag or a small enumeration of the kind.
     std::uint8_t small = 0;
+    // A second one: a log level.
     std::uint8_t small2 = 0;
+    // An id, a line or an error code.
     std::uint32_t number = 0;
+    // A count or a time.
     std::uint64_t wide = 0;
     const_string text;
 };
+
+// Several texts in one record's text: each as its length in four bytes,
+// then its bytes.
+std::string packed_texts(std::vector<std::string> const& texts);
+std::vector<std::string> unpacked_texts(const_string packed);
 
 // Sends records down a pipe. They are gathered and written by send, or
 // when the buffer is full; a record larger than the buffer is written on

@@ -4,7 +4,7 @@
 #include <quort/test/test_observer.hpp>
 
 #include "monitor/library_reporting.hpp"
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <mutex>
 #include <vector>

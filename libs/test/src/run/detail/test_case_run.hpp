@@ -3,7 +3,7 @@
 
 #include <quort/test/fwd_decl.hpp>
 
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
 #include <vector>
 

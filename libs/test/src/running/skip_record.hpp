@@ -1,5 +1,5 @@
-#ifndef QUORT_TEST_SRC_RUN_RUN_TIME_SKIP_HPP
-#define QUORT_TEST_SRC_RUN_RUN_TIME_SKIP_HPP
+#ifndef QUORT_TEST_SRC_RUNNING_SKIP_RECORD_HPP
+#define QUORT_TEST_SRC_RUNNING_SKIP_RECORD_HPP
 
 #include <quort/test/fwd_decl.hpp>
 
@@ -13,6 +13,10 @@ namespace ut_detail {
 // last case run and skipped itself; null otherwise. The observers read it
 // when the case finishes.
 std::string const* run_time_skip(unit_id case_id);
+
+// The test case with this id skipped itself with this message: so its
+// process said, for the program's process to count it so.
+void note_run_time_skip(unit_id case_id, std::string message);
 
 // A test case starts: no skip of an earlier one holds.
 void forget_run_time_skip();

@@ -1,4 +1,4 @@
-#include "checks/library_check_file.hpp"
+#include "running/library_check_file.hpp"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "checks/context_stack.hpp"
+#include "running/context_stack.hpp"
 
-#include "checks/sections.hpp"
+#include "running/sections.hpp"
 
 #include <utility>
 
@@ -16,6 +16,7 @@ namespace {
 // innermost scope when its body started.
 __thread context_frame const* s_case_context = nullptr;
 __thread context_frame const* s_case_start = nullptr;
+__thread replayed_contexts const* s_replayed = nullptr;
 
 std::string composed(context_frame const& frame)
 {
@@ -28,7 +29,7 @@ std::string composed(context_frame const& frame)
 // first, the line of the sections open after `outside`, the innermost scope
 // around them.
 std::vector<std::string> contexts_from(context_frame const* innermost, std::string sections,
-                                       context_frame const* outside)
+                                       context_frame const* outside, std::exception_ptr* failure)
 {
     std::vector<context_frame const*> frames;
     for (context_frame const* frame = innermost; frame; frame = frame->outer())
@@ -39,22 +40,28 @@ std::vector<std::string> contexts_from(context_frame const* innermost, std::stri
     if (frames.empty() && !s_case_context && sections.empty())
         return messages;
     messages.reserve(frames.size() + 2);
-    if (s_case_context)
-        messages.push_back(composed(*s_case_context));
     bool sections_shown = sections.empty();
     auto const show_sections = [&] {
         messages.push_back(std::move(sections));
         sections_shown = true;
     };
-    if (!outside && !sections_shown)
-        show_sections();
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        messages.push_back(composed(**it));
-        if (*it == outside && !sections_shown)
+    try {
+        if (s_case_context)
+            messages.push_back(composed(*s_case_context));
+        if (!outside && !sections_shown)
             show_sections();
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            messages.push_back(composed(**it));
+            if (*it == outside && !sections_shown)
+                show_sections();
+        }
+        if (!sections_shown)
+            show_sections();
+    } catch (...) {
+        if (!failure)
+            throw;
+        *failure = std::current_exception();
     }
-    if (!sections_shown)
-        show_sections();
     return messages;
 }
 
@@ -62,19 +69,25 @@ std::vector<std::string> contexts_from(context_frame const* innermost, std::stri
 
 void set_case_context(context_frame const* frame) { s_case_context = frame; }
 
-std::vector<std::string> active_contexts()
+std::vector<std::string> active_contexts(std::exception_ptr* failure)
 {
+    if (s_replayed)
+        return s_replayed->in_force;
     context_frame const* outside = nullptr;
     std::string sections = open_sections_context(outside);
-    return contexts_from(innermost_context, std::move(sections), outside);
+    return contexts_from(innermost_context, std::move(sections), outside, failure);
 }
 
 // The sections a failure that ends the body came from are inside it, after
 // every scope that held when it started.
-std::vector<std::string> case_start_contexts()
+std::vector<std::string> case_start_contexts(std::exception_ptr* failure)
 {
-    return contexts_from(s_case_start, ending_sections_context(), s_case_start);
+    if (s_replayed)
+        return s_replayed->at_case_start;
+    return contexts_from(s_case_start, ending_sections_context(), s_case_start, failure);
 }
+
+void replay_contexts(replayed_contexts const* contexts) { s_replayed = contexts; }
 
 case_context_scope::case_context_scope()
     : m_start(innermost_context),

@@ -1,10 +1,11 @@
-#ifndef QUORT_TEST_SRC_CHECKS_SECTIONS_HPP
-#define QUORT_TEST_SRC_CHECKS_SECTIONS_HPP
+#ifndef QUORT_TEST_SRC_RUNNING_SECTIONS_HPP
+#define QUORT_TEST_SRC_RUNNING_SECTIONS_HPP
 
 #include <quort/test/context.hpp>
 
-#include "checks/section_tracker.hpp"
+#include "running/section_tracker.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,12 @@ public:
 private:
     case_sections_slot* m_outer;
 };
+
+// What the body running on the calling thread does with a section it meets;
+// outside_body where none runs: on another thread, in a global fixture, in a
+// fixture's teardown.
+enum class section_met { entered, passed_by, outside_body };
+section_met meet_section(char const* file, std::uint32_t line, std::string const& name);
 
 // The context line of the sections open on the calling thread,
 // "section: outer / inner", empty when none is; outside is set to the

@@ -1,4 +1,4 @@
-#include "checks/fast_path.hpp"
+#include "running/fast_path.hpp"
 
 #include <quort/test/detail/check_engine.hpp>
 

@@ -1,4 +1,4 @@
-#include "registration/case_details.hpp"
+#include "tree/case_details.hpp"
 
 #include <unordered_map>
 

@@ -1,5 +1,5 @@
-#ifndef QUORT_TEST_SRC_REGISTRATION_CASE_DETAILS_HPP
-#define QUORT_TEST_SRC_REGISTRATION_CASE_DETAILS_HPP
+#ifndef QUORT_TEST_SRC_TREE_CASE_DETAILS_HPP
+#define QUORT_TEST_SRC_TREE_CASE_DETAILS_HPP
 
 #include <quort/test/callback.hpp>
 #include <quort/test/fwd_decl.hpp>

@@ -1,4 +1,4 @@
-#include "checks/section_tracker.hpp"
+#include "running/section_tracker.hpp"
 
 #include <cstring>
 #include <utility>

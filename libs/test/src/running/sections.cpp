@@ -1,13 +1,7 @@
-#include "checks/sections.hpp"
+#include "running/sections.hpp"
 
-#include <quort/test/detail/check_engine.hpp>
-#include <quort/test/predicate_result.hpp>
 #include <quort/test/section.hpp>
 
-#include "run/check_context.hpp"
-#include "run/running_case.hpp"
-
-#include <mutex>
 #include <vector>
 
 namespace quort {
@@ -20,16 +14,6 @@ namespace {
 
 // The sections of the body running on the calling thread, or null.
 case_sections* running_sections() { return current_sections ? current_sections->get() : nullptr; }
-
-// A usage error, counted and logged as a failed check is, in the place it
-// was made.
-void report_misplaced_section(char const* where, std::string const& name, char const* file, std::uint32_t line)
-{
-    wrap_stringstream description;
-    description << "QUORT_SECTION " << where << ": " << name;
-    test_tools::tt_detail::check_impl(test_tools::predicate_result(false), description, file, line,
-                                      test_tools::tt_detail::tl_check, test_tools::tt_detail::ct_pred_msg, 0);
-}
 
 std::string context_line(std::vector<std::string> const& path)
 {
@@ -47,29 +31,19 @@ std::string context_line(std::vector<std::string> const& path)
 
 } // namespace
 
-bool enter_section(char const* file, std::uint32_t line, std::string const& name)
+section_met meet_section(char const* file, std::uint32_t line, std::string const& name)
 {
-    if (!current_sections) {
-        bool other_thread;
-        {
-            std::lock_guard<std::recursive_mutex> const lock(report_mutex());
-            other_thread = running_test_case() && off_running_thread();
-        }
-        if (other_thread)
-            report_misplaced_section("on a thread other than the test case's", name, file, line);
-        else
-            report_misplaced_section("outside the body of a test case", name, file, line);
-        return false;
-    }
+    if (!current_sections)
+        return section_met::outside_body;
     if (!*current_sections)
         *current_sections = std::make_unique<case_sections>();
     case_sections& sections = **current_sections;
     bool const outermost = !sections.tracker.any_open();
     if (!sections.tracker.enter(file, line, name))
-        return false;
+        return section_met::passed_by;
     if (outermost)
         sections.outside = innermost_context;
-    return true;
+    return section_met::entered;
 }
 
 void leave_section(bool unwinding)

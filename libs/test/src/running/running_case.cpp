@@ -1,6 +1,6 @@
-#include "run/running_case.hpp"
+#include "running/running_case.hpp"
 
-#include "checks/fast_path.hpp"
+#include "running/fast_path.hpp"
 
 #include <atomic>
 

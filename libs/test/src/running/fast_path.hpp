@@ -1,5 +1,5 @@
-#ifndef QUORT_TEST_SRC_CHECKS_FAST_PATH_HPP
-#define QUORT_TEST_SRC_CHECKS_FAST_PATH_HPP
+#ifndef QUORT_TEST_SRC_RUNNING_FAST_PATH_HPP
+#define QUORT_TEST_SRC_RUNNING_FAST_PATH_HPP
 
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/fwd_decl.hpp>
