@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iomanip>
 #include <limits>
 #include <list>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -29,6 +31,30 @@ std::string printed(T const& v)
 
 struct opaque {};
 enum class colour : unsigned char { red = 2 };
+
+// Leaves the stream as a careless printer would: every part of its format
+// changed, and its state failed.
+struct careless {};
+std::ostream& operator<<(std::ostream& os, careless)
+{
+    os << std::hex << std::showbase << std::uppercase << std::setfill('*') << std::setprecision(2) << std::left << 255;
+    os.width(9);
+    os.setstate(std::ios_base::failbit);
+    return os;
+}
+
+// Prints a value of its own while printing.
+struct nested {
+    int inner;
+};
+std::ostream& operator<<(std::ostream& os, nested n) { return os << "[" << value_text(n.inner + 0.5) << "]"; }
+
+struct throwing {};
+std::ostream& operator<<(std::ostream& os, throwing)
+{
+    os << "half";
+    throw std::runtime_error("cannot print");
+}
 
 } // namespace
 
@@ -166,6 +192,49 @@ TEST(print_log_value, values_users_compare)
     };
     for (row const& r : rows)
         EXPECT_EQ(r.text, r.expected) << r.what;
+}
+
+TEST(value_text, each_value_reads_as_in_a_fresh_stream_whatever_the_one_before_left)
+{
+    // Each row after the first follows a printer that changed the format.
+    struct row {
+        char const* what;
+        std::string (*text)();
+        std::string expected;
+    };
+    row const rows[] = {
+        {"int", [] { return value_text(255); }, "255"},
+        {"double", [] { return value_text(3.14159); }, "3.14159"},
+        {"long double", [] { return value_text(1.5L); }, "1.5"},
+        {"string", [] { return value_text(std::string("ab")); }, "ab"},
+        {"pair", [] { return value_text(std::make_pair(10, 'x')); }, "(10, 'x')"},
+        {"vector",
+         [] {
+             return value_text(std::vector<int>{16, 17});
+         },
+         "{16, 17}"},
+        {"pointer", [] { return value_text(static_cast<void const*>(nullptr)); },
+         printed(static_cast<void const*>(nullptr))},
+    };
+    for (row const& r : rows) {
+        EXPECT_EQ(value_text(careless{}), "0XFF") << r.what;
+        EXPECT_EQ(r.text(), r.expected) << r.what;
+    }
+}
+
+TEST(value_text, a_printer_that_prints_a_value_itself_keeps_its_own_text)
+{
+    EXPECT_EQ(value_text(nested{1}), "[1.5]");
+    EXPECT_EQ(value_text(std::vector<nested>{{1}, {2}}), "{[1.5], [2.5]}");
+    EXPECT_EQ(value_text(7), "7");
+}
+
+TEST(value_text, a_printer_that_throws_leaves_the_next_values_whole)
+{
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_THROW(value_text(throwing{}), std::runtime_error);
+        EXPECT_EQ(value_text(nested{i}), "[" + std::to_string(i) + ".5]");
+    }
 }
 
 TEST(compared_text, floating_values_show_in_the_type_compared_in)

@@ -61,55 +61,69 @@ struct sample_call {
     }
 };
 
-// The body of the test case of one sample, which it keeps; the sample is the
-// case's own context.
-template <typename Case, typename Sample, std::size_t N>
-class data_case_body : public context_frame {
-public:
-    explicit data_case_body(Sample const& sample) : context_frame(&compose_sample), m_sample(sample) {}
-
-    void operator()() const
-    {
-        set_case_context(this);
-        run_case<Case>(sample_call<Sample, N>{m_sample});
-    }
-
-private:
-    static void compose_sample(context_frame const& self, wrap_stringstream& out)
-    {
-        out << "sample: " << test_tools::tt_detail::value_text(static_cast<data_case_body const&>(self).m_sample);
-    }
-
-    Sample m_sample;
+// What the cases of one data test case do with a sample of theirs, which
+// the library holds untyped: only these functions know the case's class and
+// the sample's type; the cases themselves are made by the library, one
+// path for every data test case.
+struct sample_kind {
+    void (*run)(void const* sample);
+    std::string (*text)(void const* sample);
+    void (*destroy)(void* sample);
 };
 
+template <typename Case, typename Sample, std::size_t N>
+void run_sample(void const* sample)
+{
+    run_case<Case>(sample_call<Sample, N>{*static_cast<Sample const*>(sample)});
+}
+
+template <typename Sample>
+std::string sample_text(void const* sample)
+{
+    return test_tools::tt_detail::value_text(*static_cast<Sample const*>(sample));
+}
+
+template <typename Sample>
+void destroy_sample(void* sample)
+{
+    delete static_cast<Sample*>(sample);
+}
+
+template <typename Case, typename Sample, std::size_t N>
+inline constexpr sample_kind sample_kind_of{&run_sample<Case, Sample, N>, &sample_text<Sample>,
+                                            &destroy_sample<Sample>};
+
+// Adds the case "_<index>" of the sample, whose ownership it takes whatever
+// happens; each failure of the case shows the sample as its context.
+void add_sample_case(generated_cases& cases, std::size_t index, sample_kind const& kind, void* sample);
+
+// Evaluates the data of a data test case and adds a case for each sample.
 template <typename Case, std::size_t N, typename MakeData>
+void make_sample_cases(void const* make, generated_cases& cases)
+{
+    auto&& data = (*static_cast<MakeData const*>(make))();
+    data::sample_detail::check_sample_count(data::sample_detail::count_of_data(data));
+    std::size_t index = 0;
+    for (auto const& sample : data) {
+        using sample_type = std::decay_t<decltype(sample)>;
+        add_sample_case(cases, index++, sample_kind_of<Case, sample_type, N>, new sample_type(sample));
+    }
+}
+
+// The generator of every data test case: make is the function that makes
+// its cases from the data function at data.
 class data_case_generator final : public case_generator {
 public:
-    explicit data_case_generator(MakeData make) : m_make(make) {}
+    using make_fn = void (*)(void const* data, generated_cases& cases);
 
-    void make_cases(generated_cases& cases) const override
-    {
-        auto&& data = m_make();
-        data::sample_detail::check_sample_count(data::sample_detail::count_of_data(data));
-        std::size_t index = 0;
-        for (auto const& sample : data) {
-            using sample_type = std::decay_t<decltype(sample)>;
-            cases.add("_" + std::to_string(index++), data_case_body<Case, sample_type, N>(sample));
-            cases.add_detail("sample",
-                             callback0<std::string>([sample] { return test_tools::tt_detail::value_text(sample); }));
-        }
-    }
+    constexpr data_case_generator(void const* data, make_fn make) : m_data(data), m_make(make) {}
+
+    void make_cases(generated_cases& cases) const override;
 
 private:
-    MakeData m_make;
+    void const* m_data;
+    make_fn m_make;
 };
-
-template <typename Case, std::size_t N, typename MakeData>
-data_case_generator<Case, N, MakeData> make_data_generator(MakeData make)
-{
-    return data_case_generator<Case, N, MakeData>(make);
-}
 
 } // namespace ut_detail
 } // namespace unit_test
@@ -120,20 +134,22 @@ data_case_generator<Case, N, MakeData> make_data_generator(MakeData make)
 
 #define QUORT_DATA_CASE_I_(F, name, DATA, ...)                                                                         \
     namespace {                                                                                                        \
-    struct name : public F {                                                                                           \
+    struct QUORT_REG_CASE_CLASS_(name) : public F {                                                                    \
         template <QUORT_PP_ENUM_(QUORT_DATA_TYPE_PARAM_, __VA_ARGS__)>                                                 \
         void quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__));                                          \
     };                                                                                                                 \
     }                                                                                                                  \
     QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
-    static auto const QUORT_PP_CAT_(quort_data_generator_, name) =                                                     \
-        ::quort::unit_test::ut_detail::make_data_generator<struct name, QUORT_PP_COUNT_(__VA_ARGS__)>(                 \
-            []() -> decltype(auto) { return (DATA); });                                                                \
+    static auto const QUORT_PP_CAT_(quort_sample_maker_, name) = []() -> decltype(auto) { return (DATA); };            \
+    static ::quort::unit_test::ut_detail::data_case_generator const QUORT_PP_CAT_(quort_data_generator_, name)(        \
+        &QUORT_PP_CAT_(quort_sample_maker_, name),                                                                     \
+        &::quort::unit_test::ut_detail::make_sample_cases<QUORT_REG_CASE_CLASS_(name), QUORT_PP_COUNT_(__VA_ARGS__),   \
+                                                          decltype(QUORT_PP_CAT_(quort_sample_maker_, name))>);        \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_data_registrar_, name)(   \
         #name, "data test case", QUORT_PP_CAT_(quort_data_generator_, name), __FILE__, __LINE__);                      \
     QUORT_STATIC_OBJECTS_END_                                                                                          \
     template <QUORT_PP_ENUM_(QUORT_DATA_TYPE_PARAM_, __VA_ARGS__)>                                                     \
-    void name::quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__))
+    void QUORT_REG_CASE_CLASS_(name)::quort_test_body(QUORT_PP_ENUM_(QUORT_DATA_PARAM_, __VA_ARGS__))
 
 // QUORT_DATA_TEST_CASE(name, data, var...) { body using the variables }
 #define QUORT_DATA_TEST_CASE(...) QUORT_DATA_CASE_I_(quort_auto_test_case_fixture, __VA_ARGS__)

@@ -57,29 +57,47 @@ std::vector<std::string> written_type_names(char const* written_list);
 // The compiler's name of the type.
 std::string type_name(std::type_info const& type);
 
-template <template <typename> class Case, typename List>
-class typed_case_generator;
+// The test case of one type.
+template <typename Case>
+void run_typed_case()
+{
+    run_case<Case>(call_test_body());
+}
 
-template <template <typename> class Case, typename... T>
-class typed_case_generator<Case, type_list<T...>> final : public case_generator {
+// The generator of every typed test case: a case for each of the count
+// types, running bodies[i] and named by the i-th type as written, or, with
+// no written list, by the compiler's name of types[i].
+class typed_case_generator final : public case_generator {
 public:
-    static_assert(sizeof...(T) != 0, "a typed test case needs at least one type");
+    using body_fn = void (*)();
 
-    // Null names the cases by the compiler's type names.
-    explicit typed_case_generator(char const* written_list) : m_written_list(written_list) {}
+    constexpr typed_case_generator(char const* written_list, std::type_info const* const* types, body_fn const* bodies,
+                                   std::size_t count)
+        : m_written_list(written_list),
+          m_types(types),
+          m_bodies(bodies),
+          m_count(count)
+    {}
 
-    void make_cases(generated_cases& cases) const override
-    {
-        std::vector<std::string> const names =
-            m_written_list ? written_type_names(m_written_list) : std::vector<std::string>{type_name(typeid(T))...};
-        std::size_t index = 0;
-        ((cases.add(names[index++], case_body<Case<T>>()),
-          cases.add_detail("type", callback0<std::string>([] { return type_name(typeid(T)); }))),
-         ...);
-    }
+    void make_cases(generated_cases& cases) const override;
 
 private:
     char const* m_written_list;
+    std::type_info const* const* m_types;
+    body_fn const* m_bodies;
+    std::size_t m_count;
+};
+
+// The types and bodies of a typed test case, in the order of its list.
+template <template <typename> class Case, typename List>
+struct typed_cases;
+
+template <template <typename> class Case, typename... T>
+struct typed_cases<Case, type_list<T...>> {
+    static_assert(sizeof...(T) != 0, "a typed test case needs at least one type");
+    static constexpr std::type_info const* types[] = {&typeid(T)...};
+    static constexpr typed_case_generator::body_fn bodies[] = {&run_typed_case<Case<T>>...};
+    static constexpr std::size_t count = sizeof...(T);
 };
 
 } // namespace ut_detail
@@ -89,19 +107,23 @@ private:
 #define QUORT_TPL_CASE_I_(F, name, TYPE_NAME, NAMES, ...)                                                              \
     namespace {                                                                                                        \
     template <typename TYPE_NAME>                                                                                      \
-    struct name : public decltype(::quort::unit_test::ut_detail::plain_fixture<F>(0)),                                 \
-                  public decltype(::quort::unit_test::ut_detail::template_fixture<F, TYPE_NAME>(0)) {                  \
+    struct QUORT_REG_CASE_CLASS_(name)                                                                                 \
+        : public decltype(::quort::unit_test::ut_detail::plain_fixture<F>(0)),                                         \
+          public decltype(::quort::unit_test::ut_detail::template_fixture<F, TYPE_NAME>(0)) {                          \
         void quort_test_body();                                                                                        \
     };                                                                                                                 \
     }                                                                                                                  \
     QUORT_STATIC_OBJECTS_BEGIN_                                                                                        \
-    static ::quort::unit_test::ut_detail::typed_case_generator<name, __VA_ARGS__> const QUORT_PP_CAT_(                 \
-        quort_typed_generator_, name)(NAMES);                                                                          \
+    using QUORT_PP_CAT_(quort_typed_cases_, name) =                                                                    \
+        ::quort::unit_test::ut_detail::typed_cases<QUORT_REG_CASE_CLASS_(name), __VA_ARGS__>;                          \
+    static ::quort::unit_test::ut_detail::typed_case_generator const QUORT_PP_CAT_(quort_typed_generator_, name)(      \
+        NAMES, QUORT_PP_CAT_(quort_typed_cases_, name)::types, QUORT_PP_CAT_(quort_typed_cases_, name)::bodies,        \
+        QUORT_PP_CAT_(quort_typed_cases_, name)::count);                                                               \
     static ::quort::unit_test::ut_detail::auto_generated_registrar const QUORT_PP_CAT_(quort_typed_registrar_, name)(  \
         #name, "template test case", QUORT_PP_CAT_(quort_typed_generator_, name), __FILE__, __LINE__);                 \
     QUORT_STATIC_OBJECTS_END_                                                                                          \
     template <typename TYPE_NAME>                                                                                      \
-    void name<TYPE_NAME>::quort_test_body()
+    void QUORT_REG_CASE_CLASS_(name)<TYPE_NAME>::quort_test_body()
 
 #define QUORT_TPL_TYPES_(...) ::quort::unit_test::type_list<QUORT_PP_ENUM_(QUORT_PP_UNPAREN_, __VA_ARGS__)>
 

@@ -1,5 +1,5 @@
-// Units named like what the code around them uses: a case named like the
-// function it tests, which it calls unqualified; suites named like a type,
+// Units named like what the code around them uses: cases (plain, data and
+// typed) named like the function each tests, called unqualified; suites named like a type,
 // a namespace and a function of the file; a suite reopened, whose helpers
 // its cases reach by name and code outside it through the suite's
 // namespace. The tree keeps the names as written.
@@ -95,3 +95,15 @@ int twice_from_outside(int n) { return quort_suite_ring::twice(n); }
 } // namespace
 
 QUORT_AUTO_TEST_CASE(from_outside) { QUORT_CHECK_EQUAL(twice_from_outside(3), 6); }
+
+QUORT_AUTO_TEST_SUITE(textkit)
+
+QUORT_TEMPLATE_TEST_CASE(narrow, T, int, long) { QUORT_CHECK_EQUAL(narrow<T>(1.5), T(1)); }
+
+QUORT_AUTO_TEST_SUITE_END()
+
+QUORT_AUTO_TEST_SUITE(ring)
+
+QUORT_DATA_TEST_CASE(twice, quort::unit_test::data::values(1, 3), n) { QUORT_CHECK_EQUAL(twice(n), 2); }
+
+QUORT_AUTO_TEST_SUITE_END()

@@ -4,6 +4,7 @@
 #include <quort/test/basic_cstring.hpp>
 #include <quort/test/detail/check_engine.hpp>
 #include <quort/test/detail/comparisons.hpp>
+#include <quort/test/detail/operand_view.hpp>
 #include <quort/test/detail/value_printing.hpp>
 #include <quort/test/predicate_result.hpp>
 #include <quort/test/wrap_stringstream.hpp>
@@ -76,32 +77,12 @@ void check_pred(P const& p, char const* expr, char const* file, std::uint32_t li
     check_pred(static_cast<bool>(p), expr, file, line, tl);
 }
 
-// The quoted forms of two compared texts, when the plain form of one of them
-// hides a difference; empty otherwise.
-template <typename L, typename R>
-void quote_hidden(L const& left, R const& right, std::string& left_quoted, std::string& right_quoted)
-{
-    std::string left_text;
-    std::string right_text;
-    if (text_of(left, left_text) && text_of(right, right_text))
-        quote_hidden_texts(left_text, right_text, left_quoted, right_quoted);
-}
-
-template <typename Relation, typename L, typename R>
-[[gnu::cold, gnu::noinline]] void report_relation(bool passed, L const& left, R const& right, char const* left_expr,
-                                                  char const* right_expr, unit_test::const_string file,
-                                                  std::uint32_t line, tool_level tl)
-{
-    std::string const left_value = value_text(left);
-    std::string const right_value = value_text(right);
-    std::string left_quoted;
-    std::string right_quoted;
-    if (!passed)
-        quote_hidden(left, right, left_quoted, right_quoted);
-    wrap_stringstream descr;
-    check_impl(passed, descr, file, line, tl, ct_relation, 0, left_expr, left_value.c_str(), right_expr,
-               right_value.c_str(), Relation::checked, Relation::held, left_quoted.c_str(), right_quoted.c_str());
-}
+// The report of a relation check, for every relation and operand type: the
+// operands' texts, and their quoted forms when both are strings and the
+// plain form of one hides a difference.
+void report_relation(bool passed, operand_view left, operand_view right, char const* left_expr, char const* right_expr,
+                     char const* checked, char const* held, unit_test::const_string file, std::uint32_t line,
+                     tool_level tl);
 
 // _EQUAL, _NE, _LT, _LE, _GT and _GE: the relation is tested inline, as a
 // passing check costs nothing more than the comparison and the count.
@@ -111,7 +92,8 @@ void check_relation(L const& left, R const& right, char const* left_expr, char c
 {
     bool const passed = relation_holds<Relation>(left, right);
     if (!passed || !pass_quietly(file, line))
-        report_relation<Relation>(passed, left, right, left_expr, right_expr, file, line, tl);
+        report_relation(passed, view_of(read_once(left)), view_of(read_once(right)), left_expr, right_expr,
+                        Relation::checked, Relation::held, file, line, tl);
 }
 
 // A floating value shows as the comparison reads it, converted to the type

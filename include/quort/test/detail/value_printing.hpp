@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <ios>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -309,14 +308,31 @@ bool text_of(T const& t, std::string& text)
     }
 }
 
-// Each value gets a stream of its own, so that a printer leaving the stream
-// in hexadecimal cannot change how the next value reads.
+// The stream a value is printed into: one per thread, reused, with its
+// flags, fill, width and precision reset and its text emptied for each
+// value, so that a printer leaving the stream in hexadecimal cannot change
+// how the next value reads. A printer that prints a value of its own while
+// it runs gets a stream of the next depth.
+class value_text_builder {
+public:
+    value_text_builder();
+    value_text_builder(value_text_builder const&) = delete;
+    value_text_builder& operator=(value_text_builder const&) = delete;
+    ~value_text_builder();
+
+    std::ostream& stream() const { return m_stream; }
+    std::string text() const;
+
+private:
+    std::ostream& m_stream;
+};
+
 template <typename T>
 std::string value_text(T const& t)
 {
-    std::ostringstream ostr;
-    print_value(ostr, t);
-    return ostr.str();
+    value_text_builder const builder;
+    print_value(builder.stream(), t);
+    return builder.text();
 }
 
 } // namespace tt_detail

@@ -23,6 +23,35 @@ void report_pred(predicate_result const& pr, char const* expr, const_string file
     check_impl(pr, descr, file, line, tl, ct_pred, 0);
 }
 
+namespace {
+
+// The description of a check whose entry is made of its arguments alone;
+// nothing is ever written into it, so one per thread serves every check
+// without the cost of building a stream for each.
+wrap_stringstream& no_description()
+{
+    thread_local wrap_stringstream none;
+    return none;
+}
+
+} // namespace
+
+void report_relation(bool passed, operand_view left, operand_view right, char const* left_expr, char const* right_expr,
+                     char const* checked, char const* held, const_string file, std::uint32_t line, tool_level tl)
+{
+    std::string const left_value = left.text(left.value);
+    std::string const right_value = right.text(right.value);
+    std::string left_quoted;
+    std::string right_quoted;
+    std::string left_chars;
+    std::string right_chars;
+    if (!passed && left.chars && right.chars && left.chars(left.value, left_chars) &&
+        right.chars(right.value, right_chars))
+        quote_hidden_texts(left_chars, right_chars, left_quoted, right_quoted);
+    check_impl(passed, no_description(), file, line, tl, ct_relation, 0, left_expr, left_value.c_str(), right_expr,
+               right_value.c_str(), checked, held, left_quoted.c_str(), right_quoted.c_str());
+}
+
 void report_pred(bool passed, char const* expr, const_string file, std::uint32_t line, tool_level tl)
 {
     report_pred(predicate_result(passed), expr, file, line, tl);

@@ -1,12 +1,17 @@
 #include <quort/test/detail/value_printing.hpp>
 
+#include <quort/test/detail/operand_view.hpp>
+
 #include "text/hex_escape.hpp"
 
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quort {
 namespace test_tools {
@@ -49,6 +54,66 @@ void print_log_value<unsigned char const*>::operator()(std::ostream& ostr, unsig
 {
     ostr << static_cast<void const*>(t);
 }
+
+namespace {
+
+// The streams of the calling thread, one for each depth of printers that
+// print values of their own.
+struct value_streams {
+    std::vector<std::unique_ptr<std::ostringstream>> streams;
+    std::size_t depth = 0;
+};
+
+thread_local value_streams streams_of_thread;
+
+std::ostream& take_value_stream()
+{
+    value_streams& own = streams_of_thread;
+    if (own.depth == own.streams.size())
+        own.streams.push_back(std::make_unique<std::ostringstream>());
+    std::ostringstream& ostr = *own.streams[own.depth];
+    ++own.depth;
+    // What a fresh stream would have.
+    ostr.str(std::string());
+    ostr.clear();
+    ostr.flags(std::ios_base::skipws | std::ios_base::dec);
+    ostr.fill(ostr.widen(' '));
+    ostr.width(0);
+    ostr.precision(6);
+    return ostr;
+}
+
+} // namespace
+
+value_text_builder::value_text_builder() : m_stream(take_value_stream()) {}
+
+value_text_builder::~value_text_builder() { --streams_of_thread.depth; }
+
+std::string value_text_builder::text() const { return static_cast<std::ostringstream&>(m_stream).str(); }
+
+#define QUORT_VALUE_TEXT_IN_LIBRARY_(T)                                                                                \
+    template std::string text_at<T>(void const*);                                                                      \
+    template bool chars_at<T>(void const*, std::string&)
+QUORT_VALUE_TEXT_IN_LIBRARY_(bool);
+QUORT_VALUE_TEXT_IN_LIBRARY_(char);
+QUORT_VALUE_TEXT_IN_LIBRARY_(signed char);
+QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned char);
+QUORT_VALUE_TEXT_IN_LIBRARY_(short);
+QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned short);
+QUORT_VALUE_TEXT_IN_LIBRARY_(int);
+QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned);
+QUORT_VALUE_TEXT_IN_LIBRARY_(long);
+QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned long);
+QUORT_VALUE_TEXT_IN_LIBRARY_(long long);
+QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned long long);
+QUORT_VALUE_TEXT_IN_LIBRARY_(float);
+QUORT_VALUE_TEXT_IN_LIBRARY_(double);
+QUORT_VALUE_TEXT_IN_LIBRARY_(long double);
+QUORT_VALUE_TEXT_IN_LIBRARY_(char const*);
+QUORT_VALUE_TEXT_IN_LIBRARY_(char*);
+QUORT_VALUE_TEXT_IN_LIBRARY_(std::string);
+QUORT_VALUE_TEXT_IN_LIBRARY_(std::string_view);
+#undef QUORT_VALUE_TEXT_IN_LIBRARY_
 
 std::string utf8_text(std::wstring_view wide)
 {

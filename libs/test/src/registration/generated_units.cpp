@@ -1,10 +1,13 @@
 #include "registration/generated_units.hpp"
 
+#include <quort/test/data_test_case.hpp>
 #include <quort/test/detail/data_sets.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 
 #include "config/setup_error.hpp"
+
+#include <utility>
 
 namespace quort {
 namespace unit_test {
@@ -29,7 +32,53 @@ public:
     std::vector<generated_case> cases;
 };
 
+// The case of one sample, which it owns; the sample is its context.
+class sample_case final : public context_frame {
+public:
+    sample_case(sample_kind const& kind, void* sample) : context_frame(&compose), m_kind(kind), m_sample(sample) {}
+    sample_case(sample_case&& other) noexcept
+        : context_frame(&compose),
+          m_kind(other.m_kind),
+          m_sample(std::exchange(other.m_sample, nullptr))
+    {}
+    sample_case(sample_case const&) = delete;
+    sample_case& operator=(sample_case const&) = delete;
+    sample_case& operator=(sample_case&&) = delete;
+    ~sample_case()
+    {
+        if (m_sample)
+            m_kind.destroy(m_sample);
+    }
+
+    void operator()() const
+    {
+        set_case_context(this);
+        m_kind.run(m_sample);
+    }
+
+private:
+    static void compose(context_frame const& self, wrap_stringstream& out)
+    {
+        auto const& c = static_cast<sample_case const&>(self);
+        out << "sample: " << c.m_kind.text(c.m_sample);
+    }
+
+    sample_kind const& m_kind;
+    void* m_sample;
+};
+
 } // namespace
+
+void add_sample_case(generated_cases& cases, std::size_t index, sample_kind const& kind, void* sample)
+{
+    sample_case body(kind, sample);
+    cases.add("_" + std::to_string(index), callback0<unused>(std::move(body)));
+    // The case keeps the sample where it is for as long as the tree lives.
+    sample_kind const* const printer = &kind;
+    cases.add_detail("sample", callback0<std::string>([printer, sample] { return printer->text(sample); }));
+}
+
+void data_case_generator::make_cases(generated_cases& cases) const { m_make(m_data, cases); }
 
 std::vector<generated_case> generate_cases(case_generator const& generator, char const* kind, std::string const& path)
 {

@@ -70,6 +70,18 @@ std::string type_name(std::type_info const& type)
     return name;
 }
 
+void typed_case_generator::make_cases(generated_cases& cases) const
+{
+    std::vector<std::string> names;
+    if (m_written_list)
+        names = written_type_names(m_written_list);
+    for (std::size_t i = 0; i < m_count; ++i) {
+        cases.add(m_written_list ? names[i] : type_name(*m_types[i]), callback0<unused>(m_bodies[i]));
+        std::type_info const* const type = m_types[i];
+        cases.add_detail("type", callback0<std::string>([type] { return type_name(*type); }));
+    }
+}
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort
