@@ -21,6 +21,8 @@ command -v dpkg-deb >/dev/null || need+=(dpkg)
 command -v script >/dev/null || need+=(bsdutils)
 # A Meson project and a Bazel workspace build against the library.
 command -v meson >/dev/null || need+=(meson)
+# prove reads the TAP log, as meson test does.
+command -v prove >/dev/null || need+=(perl)
 command -v bazel >/dev/null || need+=(bazel-bootstrap)
 # The man page is read back with groff, and found by man once installed.
 command -v groff >/dev/null || need+=(groff-base)

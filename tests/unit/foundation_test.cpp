@@ -6,6 +6,7 @@
 #include <quort/test/wrap_stringstream.hpp>
 
 #include "foundation/first_use.hpp"
+#include "foundation/process_id.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quort::unit_test;
 
@@ -335,4 +339,20 @@ TEST(first_use, reaches_the_one_instance_of_its_type)
     EXPECT_EQ(&s_first_only_one.get(), &only_one::instance());
     EXPECT_EQ(&s_second_only_one.get(), &only_one::instance());
     EXPECT_EQ(&s_first_only_one.get(), &s_first_only_one.get()) << "after first use, from the kept pointer";
+}
+
+TEST(process_id, is_the_callers_own_in_the_child_of_a_fork_too)
+{
+    pid_t const parent = ut_detail::current_process_id();
+    EXPECT_EQ(parent, getpid());
+    pid_t const child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pid_t const own = ut_detail::current_process_id();
+        _exit(own == getpid() && own != parent ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ut_detail::current_process_id(), parent);
 }

@@ -100,7 +100,7 @@ TEST(suggestions, know_every_option_of_the_help)
         EXPECT_EQ(suggested_option(name), const_string()) << name;
         EXPECT_EQ(suggested_option(name + "x"), const_string(name)) << name;
     }
-    EXPECT_EQ(count, 22);
+    EXPECT_EQ(count, 24);
 }
 
 TEST(option_with_value, is_none_for_a_switch_a_value_or_another_name)

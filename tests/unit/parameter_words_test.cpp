@@ -84,7 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
         format_case{{"prog", "--output_format=XML", "--log_format=CLF", "--report_format=HRF"}, of_xml, of_xml},
         format_case{{"prog", "--log_format=XML", "--report_format=XML", "--output_format=bogus"}, of_clf, of_clf},
         format_case{{"prog", "--log_format=XML", "--output_format=HRF"}, of_clf, of_clf},
-        format_case{{"prog", "--log_format=XML", "--output_format="}, of_xml, of_clf}));
+        format_case{{"prog", "--log_format=XML", "--output_format="}, of_xml, of_clf},
+        // TAP is a log format only: the report takes none, and with
+        // --output_format goes plain.
+        format_case{{"prog", "--log_format=TAP"}, of_tap, of_clf},
+        format_case{{"prog", "--log_format=tap", "--report_format=XML"}, of_tap, of_xml},
+        format_case{{"prog", "--report_format=TAP"}, of_clf, of_clf},
+        format_case{{"prog", "--output_format=Tap", "--report_format=XML", "--log_format=XML"}, of_tap, of_clf}));
 
 struct flag_case {
     char const* argument;

@@ -24,7 +24,8 @@ enum log_level : int {
 enum report_level : int { rl_confirm = 0, rl_short = 1, rl_detailed = 2, rl_no = 3, rl_invalid = 4 };
 
 // The formats of the log and of the report.
-enum output_format : int { of_clf = 0, of_xml = 1 };
+// of_tap is a format of the log only; the report takes it as of_clf.
+enum output_format : int { of_clf = 0, of_xml = 1, of_tap = 2 };
 
 // Whether the human-readable log and report are coloured: co_auto decides
 // for each standard stream on its own (a terminal, TERM not "dumb",

@@ -32,7 +32,7 @@ void set_level(report_level l);
 // The stream's flags, precision and width are recorded now and put back at
 // the start of every report; the previous stream gets its own state back.
 void set_stream(std::ostream& ostr);
-// of_clf: plain text, of_xml: XML; any other value is ignored.
+// of_clf (and of_tap): plain text, of_xml: XML; any other value is ignored.
 void set_format(output_format of);
 // Takes ownership of a formatter made with new; null is ignored.
 void set_format(format* f);

@@ -11,8 +11,9 @@ namespace runtime_config {
 
 // Reads every parameter from the command line (name=value options, removed
 // from argv once consumed) or else from the environment, where an empty
-// variable counts as absent. A seed that is no number, or a --jobs that is no
-// positive number, throws usage_error naming the option or variable.
+// variable counts as absent. A seed that is no number, or a --jobs or a
+// --repeat that is no positive number, throws usage_error naming the option
+// or variable.
 void init(int* argc, char** argv);
 
 unit_test::log_level log_level();
@@ -37,6 +38,12 @@ bool isolate();
 // value that is neither a positive number nor auto makes init throw
 // usage_error.
 unsigned int jobs();
+// No test case starts once one of the run has failed: --fail_fast=yes.
+bool fail_fast();
+// How many times the test cases run, each time a whole run: --repeat, 1 when
+// not given. A value that is no positive number makes init throw
+// usage_error.
+unsigned int repeat();
 
 // The patterns that select the units of a run; empty selects them all.
 const_string test_filter();

@@ -14,11 +14,11 @@ parameter_entry const entries[] = {
     {p::log_level, "--log_level", "QUORT_TEST_LOG_LEVEL", "LEVEL",
      "all (or success), test_suite, message, warning, error, cpp_exception, system_error, fatal_error, nothing",
      "error"},
-    {p::log_format, "--log_format", "QUORT_TEST_LOG_FORMAT", "FORMAT", "HRF (or CLF), XML", "HRF"},
+    {p::log_format, "--log_format", "QUORT_TEST_LOG_FORMAT", "FORMAT", "HRF (or CLF), XML, TAP", "HRF"},
     {p::report_level, "--report_level", "QUORT_TEST_REPORT_LEVEL", "LEVEL", "confirm, short, detailed, no", "confirm"},
     {p::report_format, "--report_format", "QUORT_TEST_REPORT_FORMAT", "FORMAT", "HRF (or CLF), XML", "HRF"},
     {p::output_format, "--output_format", "QUORT_TEST_OUTPUT_FORMAT", "FORMAT",
-     "HRF (or CLF), XML: the log's and the report's format at once", "none"},
+     "HRF (or CLF), XML, TAP: the log's and the report's format at once (TAP: the report's is HRF)", "none"},
     {p::show_progress, "--show_progress", "QUORT_TEST_SHOW_PROGRESS", "yes", "yes shows a progress bar", "no bar"},
     {p::build_info, "--build_info", "QUORT_TEST_BUILD_INFO", "yes", "yes logs platform, compiler, library and version",
      "off"},
@@ -57,6 +57,15 @@ parameter_entry const entries[] = {
      "yes writes to standard output, once the run is over, a line for each test case that ended skipped, "
      "Quort.Test: test case \"PATH\" was skipped, for CTest's SKIP_REGULAR_EXPRESSION",
      "no"},
+    {p::fail_fast, "--fail_fast", "QUORT_TEST_FAIL_FAST", "yes",
+     "yes starts no test case once one has failed (one that skipped itself or met its expected failures has "
+     "not), and counts the rest skipped; under --jobs the cases already running finish",
+     "no"},
+    {p::repeat, "--repeat", "QUORT_TEST_REPEAT", "N",
+     "runs the test cases N times, each time a whole run with its global fixtures and its log, and stops after "
+     "the first that fails; the report, the JUnit file and the exit code are the last one's; under --random "
+     "each time shuffles with a seed of its own, which it logs",
+     "once"},
     {p::help, "--help", nullptr, nullptr, "prints this text and runs nothing; -h and -? do the same", nullptr},
     {p::version, "--version", nullptr, nullptr, "prints the library's version and runs nothing", nullptr},
     {p::bazel_filter, nullptr, "TESTBRIDGE_TEST_ONLY", "PATTERNS",

@@ -31,6 +31,8 @@ enum class parameter : unsigned char {
     isolate,
     jobs,
     ctest_skips,
+    fail_fast,
+    repeat,
     help,
     version,
     bazel_filter,

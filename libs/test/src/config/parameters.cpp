@@ -50,6 +50,8 @@ std::string s_usage_problem;
 bool s_isolate;
 unsigned int s_jobs;
 bool s_ctest_skips;
+bool s_fail_fast;
+unsigned int s_repeat;
 bool s_filter_from_bazel;
 // Set before main runs, by the test-main adapter's static initialisation:
 // zero-initialised, so no dynamic initialisation here can undo it.
@@ -182,6 +184,27 @@ long interpret_long(const_string text)
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
+// The text's value when it is a positive number, saturating at the limit: a
+// number past what the program can do is done as far as it can; 0 for any
+// other text.
+unsigned long positive_number(const_string text, unsigned long limit)
+{
+    unsigned long value = 0;
+    for (char const c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = std::min(value * 10 + static_cast<unsigned long>(c - '0'), limit);
+    }
+    return value;
+}
+
+ut_detail::usage_error not_positive(parameter_text const& parameter, char const* alternative)
+{
+    return ut_detail::usage_error(std::string(parameter.origin.begin(), parameter.origin.size()) +
+                                  " takes a positive number" + alternative + ", not \"" +
+                                  std::string(parameter.value.begin(), parameter.value.size()) + "\"");
+}
+
 // How many test cases run at once: a positive number, or auto for the
 // processors online; 0 when not given.
 unsigned int jobs_of(parameter_text const& parameter)
@@ -193,18 +216,20 @@ unsigned int jobs_of(parameter_text const& parameter)
         long const online = sysconf(_SC_NPROCESSORS_ONLN);
         return online > 0 ? static_cast<unsigned int>(online) : 1u;
     }
-    // Saturates: a number past what the system can run is run as far as it can.
-    unsigned long value = 0;
-    bool digits = true;
-    for (char const c : text) {
-        digits = digits && c >= '0' && c <= '9';
-        if (digits)
-            value = std::min(value * 10 + static_cast<unsigned long>(c - '0'), 1000000ul);
-    }
-    if (!digits || value == 0)
-        throw ut_detail::usage_error(std::string(parameter.origin.begin(), parameter.origin.size()) +
-                                     " takes a positive number or auto, not \"" +
-                                     std::string(text.begin(), text.size()) + "\"");
+    unsigned long const value = positive_number(text, 1000000ul);
+    if (value == 0)
+        throw not_positive(parameter, " or auto");
+    return static_cast<unsigned int>(value);
+}
+
+// How many times the test cases run: a positive number, 1 when not given.
+unsigned int repeat_of(parameter_text const& parameter)
+{
+    if (parameter.value.is_empty())
+        return 1;
+    unsigned long const value = positive_number(parameter.value, std::numeric_limits<unsigned int>::max());
+    if (value == 0)
+        throw not_positive(parameter, "");
     return static_cast<unsigned int>(value);
 }
 
@@ -226,7 +251,9 @@ void init(int* argc, char** argv)
                                                                   {"nothing", ll_nothing}};
     static word_value<unit_test::report_level> const report_levels[] = {
         {"confirm", rl_confirm}, {"short", rl_short}, {"detailed", rl_detailed}, {"no", rl_no}};
-    static word_value<output_format> const formats[] = {{"HRF", of_clf}, {"CLF", of_clf}, {"XML", of_xml}};
+    static word_value<output_format> const report_formats[] = {{"HRF", of_clf}, {"CLF", of_clf}, {"XML", of_xml}};
+    static word_value<output_format> const log_formats[] = {
+        {"HRF", of_clf}, {"CLF", of_clf}, {"XML", of_xml}, {"TAP", of_tap}};
     static word_value<unit_test::color_output> const colors[] = {{"yes", co_yes}, {"no", co_no}, {"auto", co_auto}};
 
     s_warnings.clear();
@@ -253,14 +280,15 @@ void init(int* argc, char** argv)
 
     s_log_level = read_word(read(parameter::log_level), log_levels, true, ll_invalid, "error");
     s_report_level = read_word(read(parameter::report_level), report_levels, true, rl_invalid, "confirm");
-    s_report_format = read_word(read(parameter::report_format), formats, true, of_clf, "HRF");
-    s_log_format = read_word(read(parameter::log_format), formats, true, of_clf, "HRF");
+    s_report_format = read_word(read(parameter::report_format), report_formats, true, of_clf, "HRF");
+    s_log_format = read_word(read(parameter::log_format), log_formats, true, of_clf, "HRF");
 
-    // Overrides both formats, even with a word that is no format.
+    // Overrides both formats, even with a word that is no format. The report
+    // has no TAP form: a TAP log goes with the plain report.
     parameter_text const both_formats = read(parameter::output_format);
     if (!both_formats.value.is_empty()) {
-        s_report_format = read_word(both_formats, formats, true, of_clf, "HRF");
-        s_log_format = s_report_format;
+        s_log_format = read_word(both_formats, log_formats, true, of_clf, "HRF");
+        s_report_format = s_log_format == of_tap ? of_clf : s_log_format;
     }
 
     const_string const memory_leaks = read(parameter::detect_memory_leak).value;
@@ -305,6 +333,8 @@ void init(int* argc, char** argv)
     s_jobs = jobs_of(read_needed(parameter::jobs));
     s_isolate = s_isolate || s_jobs != 0;
     s_ctest_skips = read_word(read(parameter::ctest_skips), yes_no, false, false, "no");
+    s_fail_fast = read_word(read(parameter::fail_fast), yes_no, false, false, "no");
+    s_repeat = repeat_of(read_needed(parameter::repeat));
 }
 
 unit_test::log_level log_level() { return s_log_level; }
@@ -329,6 +359,8 @@ const_string junit_file() { return s_junit_file; }
 unit_test::color_output color_output() { return s_color_output; }
 bool isolate() { return s_isolate; }
 unsigned int jobs() { return s_jobs == 0 ? 1u : s_jobs; }
+bool fail_fast() { return s_fail_fast; }
+unsigned int repeat() { return s_repeat == 0 ? 1u : s_repeat; }
 
 } // namespace runtime_config
 

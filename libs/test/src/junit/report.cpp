@@ -10,9 +10,8 @@
 #include "junit/detail/error_kinds.hpp"
 #include "log/log_sinks.hpp"
 #include "registration/global_fixtures.hpp"
-#include "registration/preconditions.hpp"
 #include "running/case_finish.hpp"
-#include "selection/selection.hpp"
+#include "selection/skip_reason.hpp"
 #include "tree/unit_paths.hpp"
 
 #include <quort/test/execution_monitor.hpp>
@@ -150,7 +149,7 @@ void junit_report_t::test_unit_finish(test_unit const& tu, unsigned long)
 
 void junit_report_t::test_unit_skipped(test_unit const& tu)
 {
-    std::string const why = skip_reason(tu);
+    std::string const why = skip_reason(tu, m_tree);
     if (tu.type == suite_unit)
         add_skipped_subtree(tu.id, "suite \"" + m_tree.path(tu.id) + "\" is skipped: " + why);
     else
@@ -298,20 +297,6 @@ void junit_report_t::add_skipped_subtree(unit_id suite_id, std::string const& wh
         }
         pending.insert(pending.end(), suites.rbegin(), suites.rend());
     }
-}
-
-// The run skips a unit that is disabled or whose dependencies did not all
-// pass.
-std::string junit_report_t::skip_reason(test_unit const& tu) const
-{
-    if (tu.disabled && !runs_though_disabled(tu))
-        return "disabled";
-    for (unit_id const id : tu.dependency_ids())
-        if (!results_collector.results(id).passed())
-            return "dependency \"" + m_tree.path(id) + "\" did not pass";
-    if (std::string const* const why = precondition_failure(tu.id))
-        return *why;
-    return "not run";
 }
 
 void start_junit_report(const_string path, const_string name_so_far)

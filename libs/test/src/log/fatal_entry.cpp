@@ -2,11 +2,13 @@
 #include "log/detail/fatal_entry.hpp"
 
 #include <quort/test/compiler_log_formatter.hpp>
+#include <quort/test/tap_log_formatter.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/unit_test_suite.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
 #include "foundation/byte_sink.hpp"
+#include "log/tap_case_line.hpp"
 #include "monitor/crash_stack.hpp"
 #include "running/check_context.hpp"
 #include "text/xml_text.hpp"
@@ -29,6 +31,7 @@ namespace {
 struct own_sink_form {
     int fd = -1;
     bool xml = false;
+    bool tap = false;
     bool takes_fatal_errors = false;
 };
 
@@ -47,13 +50,15 @@ int descriptor_of(std::ostream const* stream)
     return -1;
 }
 
-// Each line of the stack, indented by four blanks.
-void write_indented(byte_sink& out, const_string stack)
+// Each line of the stack after the lead, indented by four blanks.
+void write_indented(byte_sink& out, const_string stack, const_string lead)
 {
     bool line_start = true;
     for (char const c : stack) {
-        if (line_start)
+        if (line_start) {
+            out.put(lead);
             out.put("    ");
+        }
         out.put(c);
         line_start = c == '\n';
     }
@@ -77,12 +82,30 @@ void write_entry(byte_sink& out, const_string text, const_string stack)
         out.put("</Exception>");
         return;
     }
+    // A TAP log has the entry as comments.
+    const_string const lead = s_form.tap ? "# " : "";
+    out.put(lead);
     out.put("unknown location(0): fatal error in \"");
     out.put(name);
     out.put("\": ");
     out.put(text);
     out.put('\n');
-    write_indented(out, stack);
+    write_indented(out, stack, lead);
+}
+
+// The running case failed and the stream ends here: a reader takes the
+// missing test lines as the run's failure.
+void end_tap_stream(byte_sink& out, const_string text)
+{
+    const_string const running = kept_tap_case_line();
+    if (!running.is_empty()) {
+        out.put(running);
+        out.put('\n');
+    }
+    out.put("Bail out! ");
+    for (char const c : text)
+        out.put(c == '\n' ? ' ' : c);
+    out.put('\n');
 }
 
 } // namespace
@@ -92,9 +115,11 @@ void fatal_entry_log_opened(log_state const& state)
     log_sink const& own = state.sinks().front();
     std::type_info const& form = typeid(*own.formatter);
     bool const xml = form == typeid(output::xml_log_formatter);
-    bool const known = xml || form == typeid(output::compiler_log_formatter);
+    bool const tap = form == typeid(output::tap_log_formatter);
+    bool const known = xml || tap || form == typeid(output::compiler_log_formatter);
     s_form.fd = known ? descriptor_of(own.stream) : -1;
     s_form.xml = xml;
+    s_form.tap = tap;
     s_form.takes_fatal_errors = own.takes(ll_fatal_error);
     s_open_units.clear();
     s_open_units.reserve(64);
@@ -135,6 +160,8 @@ void write_fatal_entry_after_signal(const_string text)
             out.put(s_open_units[i] == 'c' ? "</TestCase>" : "</TestSuite>");
         out.put("</TestLog>");
     }
+    if (s_form.tap)
+        end_tap_stream(out, text);
     out.flush();
 }
 

@@ -15,7 +15,8 @@ namespace ut_detail {
 // first, then the sinks added here, in the order added. A sink receives the
 // entries and exception reports at or above its threshold, whatever the
 // others' thresholds, the unit events when its threshold lets them
-// through, and the opening and close of the run. The log does not own an
+// through (a TAP formatter's at any threshold), and the opening and close
+// of the run. The log does not own an
 // added sink; it must be removed before it is destroyed.
 void add_log_sink(unit_test_log_formatter& formatter, std::ostream& stream, log_level threshold);
 void remove_log_sink(unit_test_log_formatter const& formatter);

@@ -1,6 +1,7 @@
 #include "log/detail/log_state.hpp"
 
 #include <quort/test/compiler_log_formatter.hpp>
+#include <quort/test/tap_log_formatter.hpp>
 
 #include "running/fast_path.hpp"
 #include "foundation/first_use.hpp"
@@ -23,6 +24,12 @@ first_use<log_state> s_log_state;
 
 char set_unix_slash(char in) { return in == '\\' ? '/' : in; }
 
+// A TAP stream is not one without a test line for each case.
+bool needs_every_unit_event(unit_test_log_formatter const* fmt)
+{
+    return dynamic_cast<output::tap_log_formatter const*>(fmt) != nullptr;
+}
+
 } // namespace
 
 log_state::log_state()
@@ -35,6 +42,7 @@ void log_state::set_own_formatter(unit_test_log_formatter* fmt)
 {
     m_formatter.reset(fmt);
     own().formatter = fmt;
+    own().every_unit_event = needs_every_unit_event(fmt);
 }
 
 void log_state::set_own_stream(std::ostream& str)
@@ -208,6 +216,7 @@ void add_log_sink(unit_test_log_formatter& formatter, std::ostream& stream, log_
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     log_state& state = used_log_state();
     state.sinks().push_back(log_sink{&formatter, &stream, threshold});
+    state.sinks().back().every_unit_event = needs_every_unit_event(&formatter);
     state.sinks_changed();
 }
 

@@ -3,6 +3,7 @@
 #include <quort/test/compiler_log_formatter.hpp>
 #include <quort/test/execution_monitor.hpp>
 #include <quort/test/unit_test_log_formatter.hpp>
+#include <quort/test/tap_log_formatter.hpp>
 #include <quort/test/unit_test_parameters.hpp>
 #include <quort/test/xml_log_formatter.hpp>
 
@@ -165,10 +166,11 @@ void unit_test_log_t::set_format(output_format of)
     report_lock const lock(ut_detail::report_mutex());
     if (ut_detail::used_log_state().own().entry_open)
         return;
-    if (of == of_clf)
-        set_formatter(new output::compiler_log_formatter);
-    else
-        set_formatter(new output::xml_log_formatter);
+    switch (of) {
+        case of_clf: set_formatter(new output::compiler_log_formatter); break;
+        case of_xml: set_formatter(new output::xml_log_formatter); break;
+        case of_tap: set_formatter(new output::tap_log_formatter); break;
+    }
 }
 
 void unit_test_log_t::set_formatter(unit_test_log_formatter* fmt)

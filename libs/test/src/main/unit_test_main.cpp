@@ -10,6 +10,7 @@
 #include "config/help.hpp"
 #include "config/parameter_notes.hpp"
 #include "junit/report.hpp"
+#include "run/repetition.hpp"
 #include "selection/selection.hpp"
 #include "config/setup_error.hpp"
 #include "selection/listing.hpp"
@@ -82,7 +83,7 @@ int main(int argc, char* argv[])
                 ut_detail::list_test_cases(std::cout);
             return quort::exit_success;
         }
-        framework::run();
+        ut_detail::run_repeatedly();
         results_reporter::make_report();
         if (ut_detail::ctest_skips())
             ut_detail::list_skipped_cases(std::cout);

@@ -3,6 +3,8 @@
 #include <quort/test/predicate_result.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "running/skip_record.hpp"
+
 #include <exception>
 #include <unordered_map>
 
@@ -12,14 +14,9 @@ namespace ut_detail {
 
 namespace {
 
-struct precondition_table {
-    std::unordered_map<unit_id, std::vector<precondition_check>> checks;
-    std::unordered_map<unit_id, std::string> failures;
-};
-
-precondition_table& table()
+std::unordered_map<unit_id, std::vector<precondition_check>>& table()
 {
-    static precondition_table the_table;
+    static std::unordered_map<unit_id, std::vector<precondition_check>> the_table;
     return the_table;
 }
 
@@ -43,37 +40,30 @@ bool holds(precondition_check const& check, std::string& why)
 
 void forget_preconditions()
 {
-    table().checks.clear();
-    table().failures.clear();
+    table().clear();
+    forget_precondition_failures();
 }
 
 void set_preconditions(unit_id case_id, std::vector<precondition_check> const& checks)
 {
     if (!checks.empty())
-        table().checks[case_id] = checks;
+        table()[case_id] = checks;
 }
 
 bool preconditions_hold(test_unit const& tu)
 {
-    precondition_table& t = table();
-    t.failures.erase(tu.id);
-    auto const found = t.checks.find(tu.id);
-    if (found == t.checks.end())
+    forget_precondition_failure(tu.id);
+    auto const found = table().find(tu.id);
+    if (found == table().end())
         return true;
     std::string why;
     for (precondition_check const& check : found->second) {
         if (!holds(check, why)) {
-            t.failures[tu.id] = why;
+            note_precondition_failure(tu.id, why);
             return false;
         }
     }
     return true;
-}
-
-std::string const* precondition_failure(unit_id id)
-{
-    auto const found = table().failures.find(id);
-    return found == table().failures.end() ? nullptr : &found->second;
 }
 
 } // namespace ut_detail

@@ -19,12 +19,8 @@ void set_preconditions(unit_id case_id, std::vector<precondition_check> const& c
 
 // Calls the case's preconditions in order, before it runs: false at the
 // first that fails, whose message (or "precondition failed") is then kept as
-// the reason of the skip.
+// the reason of the skip (running/skip_record.hpp).
 bool preconditions_hold(test_unit const& tu);
-
-// Why a precondition of the unit failed when it was last called; null when
-// none did.
-std::string const* precondition_failure(unit_id id);
 
 } // namespace ut_detail
 } // namespace unit_test

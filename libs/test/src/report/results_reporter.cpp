@@ -97,7 +97,8 @@ void set_stream(std::ostream& ostr)
 void set_format(output_format of)
 {
     switch (of) {
-        case of_clf: set_format(new output::plain_report_formatter); break;
+        case of_clf:
+        case of_tap: set_format(new output::plain_report_formatter); break;
         case of_xml: set_format(new output::xml_report_formatter); break;
     }
 }

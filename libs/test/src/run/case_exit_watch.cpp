@@ -1,5 +1,6 @@
 #include "run/detail/case_exit_watch.hpp"
 
+#include "foundation/process_id.hpp"
 #include "running/case_finish.hpp"
 #include "run/detail/observer_list.hpp"
 
@@ -75,7 +76,7 @@ case_exit_watch::case_exit_watch(test_case const& tc, std::clock_t start, std::v
       m_start(start),
       m_entered(entered),
       m_outer(s_innermost.load()),
-      m_process(getpid())
+      m_process(current_process_id())
 {
     register_handlers();
     s_innermost.store(this);

@@ -21,6 +21,8 @@
 #include "report/signal_safe_report.hpp"
 #include "running/running_case.hpp"
 #include "run/detail/case_exit_watch.hpp"
+#include "run/fail_fast.hpp"
+#include "run/repetition.hpp"
 #include "running/skip_record.hpp"
 #include "selection/selection.hpp"
 #include "config/setup_error.hpp"
@@ -77,7 +79,7 @@ class run_visitor : public test_tree_visitor {
 public:
     void visit(test_case const& tc) override
     {
-        if (ut_detail::skipped_by_run(tc)) {
+        if (ut_detail::skipped_by_run(tc) || !ut_detail::cases_may_start()) {
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tc); });
             return;
         }
@@ -117,7 +119,7 @@ unsigned int seed_of(unsigned int setting)
 // The seed is logged as a message, so that a failing order can be run again.
 void seed_random_order(unsigned int setting)
 {
-    unsigned int const seed = seed_of(setting);
+    unsigned int const seed = ut_detail::repetition_seed(seed_of(setting));
     wrap_stringstream message;
     message << "Test cases order is shuffled using seed: ";
     if (setting == 1)

@@ -17,6 +17,7 @@
 #include "monitor/signal_end.hpp"
 #include "report/signal_safe_report.hpp"
 #include "junit/report.hpp"
+#include "run/fail_fast.hpp"
 #include "tree/registry.hpp"
 #include "config/setup_error.hpp"
 #include "config/option_warnings.hpp"
@@ -59,10 +60,16 @@ void init(int argc, char* argv[])
 
     register_observer(results_collector);
     register_observer(unit_test_log);
-    if (runtime_config::show_progress())
+    if (runtime_config::show_progress()) {
+        // The bar would break a TAP stream on standard output.
+        if (runtime_config::log_format() == of_tap)
+            progress_monitor.set_stream(std::cerr);
         register_observer(progress_monitor);
+    }
     if (!runtime_config::junit_file().is_empty())
         ut_detail::start_junit_report(runtime_config::junit_file(), ut_detail::default_master_suite_name(argc, argv));
+    if (runtime_config::fail_fast())
+        ut_detail::watch_for_failed_cases();
 
     if (runtime_config::detect_memory_leak() > 0)
         detect_memory_leak(runtime_config::detect_memory_leak());

@@ -12,6 +12,7 @@
 #include "run/detail/case_replay.hpp"
 #include "run/detail/observer_list.hpp"
 #include "run/detail/test_case_run.hpp"
+#include "run/fail_fast.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -111,6 +112,10 @@ private:
         for (;;) {
             while (m_live.size() >= m_jobs)
                 wait();
+            if (!cases_may_start()) {
+                add_step(run_step::skipped, tc);
+                return;
+            }
             std::unique_ptr<case_process> process(new case_process(tc));
             // The system may have room for it once another case has ended.
             if (!process->started() && !m_live.empty()) {

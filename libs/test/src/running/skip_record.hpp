@@ -21,6 +21,14 @@ void note_run_time_skip(unit_id case_id, std::string message);
 // A test case starts: no skip of an earlier one holds.
 void forget_run_time_skip();
 
+// Why a precondition of the unit with this id failed when it was last
+// called; null when none did. Kept here, below every reader of a skip's
+// reason, by the preconditions as they are called.
+std::string const* precondition_failure(unit_id id);
+void note_precondition_failure(unit_id id, std::string why);
+void forget_precondition_failure(unit_id id);
+void forget_precondition_failures();
+
 } // namespace ut_detail
 } // namespace unit_test
 } // namespace quort

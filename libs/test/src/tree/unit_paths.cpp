@@ -3,13 +3,17 @@
 #include <quort/test/framework.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "tree/registry.hpp"
+
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
 
 void unit_paths::index()
 {
-    m_index.reset(new unit_index(framework::master_test_suite()));
+    // A run without a master suite has nothing to index.
+    unit_id const master = master_suite_id();
+    m_index.reset(master == invalid_unit_id ? nullptr : new unit_index(framework::get<test_suite>(master)));
     m_learned_parents.clear();
 }
 
@@ -46,12 +50,12 @@ std::string unit_paths::dotted_path(unit_id id) const { return joined_names(id, 
 
 std::string unit_paths::joined_names(unit_id id, bool dotted) const
 {
-    test_suite const& master = framework::master_test_suite();
-    if (id == master.id)
-        return master.name;
+    unit_id const master = master_suite_id();
+    if (id == master)
+        return framework::get(master, suite_unit).name;
 
     std::vector<unit_id> chain;
-    for (unit_id at = id; at != invalid_unit_id && at != master.id; at = parent(at))
+    for (unit_id at = id; at != invalid_unit_id && at != master; at = parent(at))
         chain.push_back(at);
 
     std::string path;

@@ -21,8 +21,10 @@ namespace ut_detail {
 // first.
 class unit_paths {
 public:
-    // Indexes the master suite's tree afresh. The walk draws from the random
-    // order as every walk does, so it must come before the run seeds it.
+    // Indexes the master suite's tree afresh; without a master suite, a
+    // unit's path holds only the units it was told of. The walk draws from
+    // the random order as every walk does, so it must come before the run
+    // seeds it.
     void index();
     // A unit the index does not hold, made while the run goes on.
     void learn(unit_id id, unit_id parent);

@@ -89,7 +89,6 @@ private:
     std::size_t suite_for(unit_id suite_id);
     void add_skipped(test_unit const& tc, unit_id suite_id, std::string const& why);
     void add_skipped_subtree(unit_id suite_id, std::string const& why);
-    std::string skip_reason(test_unit const& tu) const;
 
     junit_file m_file;
     bool m_lost = false;

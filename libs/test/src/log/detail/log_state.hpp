@@ -31,9 +31,11 @@ struct log_sink {
     // An entry at a level without an entry kind stays open but never reaches
     // the formatter, so the formatter sees only whole entries.
     bool entry_started = false;
+    // The formatter's stream needs every unit event, whatever the level.
+    bool every_unit_event = false;
 
     bool takes(log_level lev) const { return lev >= threshold; }
-    bool lets_unit_events_through() const { return threshold <= ll_test_suite; }
+    bool lets_unit_events_through() const { return every_unit_event || threshold <= ll_test_suite; }
 };
 
 // The log's settings, its sinks and the entry being written.
