@@ -160,6 +160,17 @@ QUORT_AUTO_TEST_CASE(messages_and_contexts)
         QUORT_SKIP("skipped");
 }
 
+QUORT_AUTO_TEST_CASE(sections)
+{
+    int value = 0;
+    QUORT_SECTION("outer " << 1)
+    {
+        ++value;
+        QUORT_SECTION("inner") { QUORT_CHECK_EQUAL(value, 1); }
+    }
+    QUORT_SECTION("other") { QUORT_CHECK_EQUAL(value, 0); }
+}
+
 QUORT_DECORATE(quort::unit_test::label("decorated"))
 QUORT_AUTO_TEST_CASE(decorated) { QUORT_CHECK(true); }
 

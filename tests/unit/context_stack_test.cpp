@@ -1,8 +1,11 @@
 // The contexts of the calling thread: their order, when their messages are
-// composed, and what a test case's scope puts back.
+// composed, what a test case's scope puts back, and where the line of the
+// sections open comes among them.
 #include <quort/test/context.hpp>
+#include <quort/test/section.hpp>
 
 #include "running/context_stack.hpp"
+#include "running/sections.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +122,37 @@ TEST(context_stack, replayed_contexts_stand_for_the_thread_s_while_set)
     EXPECT_EQ(ut_detail::case_start_contexts(), (texts{"sample: 3"}));
     ut_detail::replay_contexts(nullptr);
     EXPECT_EQ(ut_detail::active_contexts(), (texts{"here"}));
+}
+
+TEST(context_stack, shows_the_open_sections_after_the_scopes_around_the_outermost)
+{
+    ut_detail::case_sections_slot sections;
+    ut_detail::section_run_scope const in_sections(sections);
+    QUORT_INFO("around");
+    bool entered = false;
+    QUORT_SECTION("outer")
+    {
+        QUORT_INFO("between");
+        QUORT_SECTION("inner " << 2)
+        {
+            QUORT_INFO("inside");
+            EXPECT_EQ(ut_detail::active_contexts(), (texts{"around", "section: outer / inner 2", "between", "inside"}));
+            entered = true;
+        }
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(ut_detail::active_contexts(), (texts{"around"}));
+}
+
+TEST(context_stack, an_ending_failure_shows_the_sections_it_left)
+{
+    ut_detail::case_sections_slot sections;
+    ut_detail::section_run_scope const in_sections(sections);
+    ut_detail::case_context_scope const scope;
+    try {
+        QUORT_SECTION("throws") { throw 1; }
+    } catch (int) {
+    }
+    EXPECT_TRUE(ut_detail::active_contexts().empty());
+    EXPECT_EQ(ut_detail::case_start_contexts(), (texts{"section: throws"}));
 }

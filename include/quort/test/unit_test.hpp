@@ -2,7 +2,7 @@
 #define QUORT_TEST_UNIT_TEST_HPP
 
 // The interface of test code: registration of test cases, suites and
-// fixtures with their decorators, data and typed test cases, contexts and
+// fixtures with their decorators, data and typed test cases, sections, contexts and
 // skips, test units and suites built by hand, the
 // framework's entry points, observers, the checks, the output test stream, the log and report
 // controls, the run-time settings and the execution monitor. The formatters
@@ -27,6 +27,7 @@
 #include <quort/test/registration.hpp>
 #include <quort/test/results_collector.hpp>
 #include <quort/test/results_reporter.hpp>
+#include <quort/test/section.hpp>
 #include <quort/test/skip.hpp>
 #include <quort/test/template_test_case.hpp>
 #include <quort/test/test_observer.hpp>

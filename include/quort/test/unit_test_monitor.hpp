@@ -9,8 +9,9 @@
 namespace quort {
 namespace unit_test {
 
-// Runs one test case under the execution monitor and grades the outcome for
-// the run driver; every value of mr_fatal_error or below is critical.
+// Runs one test case under the execution monitor, its body once for each
+// leaf of its sections, and grades the outcome for the run driver; every
+// value of mr_fatal_error or below is critical.
 class unit_test_monitor_t : public singleton<unit_test_monitor_t>, public execution_monitor {
 public:
     enum monitor_result { mr_ok = 0, mr_error = -2, mr_system_error = -3, mr_timeout = -4, mr_fatal_error = -5 };

@@ -7,6 +7,7 @@
 #include "monitor/library_reporting.hpp"
 #include "running/running_case.hpp"
 #include "running/context_stack.hpp"
+#include "running/sections.hpp"
 #include "foundation/singleton_instance.hpp"
 
 #include <memory>
@@ -31,6 +32,14 @@ callback0<ut_detail::unused> const* current_body = nullptr;
 teardown_list* s_teardowns = nullptr;
 ut_detail::deferred_teardown* s_tearing_down = nullptr;
 
+// How the run of the current body ended: it returned, or it skipped the
+// case. Read, as the body is, when the wrapper starts.
+struct body_end {
+    bool returned = false;
+    bool skipped = false;
+};
+body_end* current_end = nullptr;
+
 } // namespace
 
 namespace ut_detail {
@@ -44,10 +53,14 @@ namespace ut_detail {
 struct zero_return_wrapper {
     int operator()() const
     {
+        body_end& end = *current_end;
+        end = body_end();
         try {
             (*current_body)();
+            end.returned = true;
         } catch (execution_skipped const&) {
             // The case skipped itself; the skip is noted where it was made.
+            end.skipped = true;
         }
         return 0;
     }
@@ -112,13 +125,6 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
     static callback0<int> const run_current_body{ut_detail::zero_return_wrapper()};
     static callback0<int> const run_teardown{ut_detail::teardown_wrapper()};
 
-    // A fatal signal leaves the body by a long jump, which runs no
-    // destructor; what the body built lives in this frame, above the jump's
-    // target, and is torn down here, in reverse order, however the body ended.
-    teardown_list teardowns;
-    teardown_list* const outer_teardowns = std::exchange(s_teardowns, &teardowns);
-    ut_detail::case_context_scope contexts;
-    current_body = &tc.test_func();
     // Runs one part of the test case under the monitor: its body, or the
     // tear down of what the body built.
     auto const run_part = [&](callback0<int> const& part) {
@@ -132,18 +138,44 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
         }
         return report(failure);
     };
-    monitor_result result = run_part(run_current_body);
-    contexts.body_ended();
-    s_teardowns = outer_teardowns;
-    // A critical check failed on another thread, which could not stop the
-    // body: the case is aborted as if it had failed here.
-    if (ut_detail::abort_left_to_report())
-        framework::test_unit_aborted();
+    ut_detail::case_sections_slot sections;
+    body_end end;
+    auto const run_once = [&] {
+        // A fatal signal leaves the body by a long jump, which runs no
+        // destructor; what the body built lives in this frame, above the
+        // jump's target, and is torn down here, in reverse order, however the
+        // body ended.
+        teardown_list teardowns;
+        teardown_list* const outer_teardowns = std::exchange(s_teardowns, &teardowns);
+        ut_detail::case_context_scope contexts;
+        current_body = &tc.test_func();
+        current_end = &end;
+        monitor_result result;
+        {
+            ut_detail::section_run_scope const in_sections(sections);
+            result = run_part(run_current_body);
+        }
+        contexts.body_ended();
+        s_teardowns = outer_teardowns;
+        // A critical check failed on another thread, which could not stop the
+        // body: the case is aborted as if it had failed here.
+        if (ut_detail::abort_left_to_report())
+            framework::test_unit_aborted();
 
-    for (; !teardowns.empty(); teardowns.pop_back()) {
-        s_tearing_down = teardowns.back().get();
-        result = more_severe(result, run_part(run_teardown));
-    }
+        for (; !teardowns.empty(); teardowns.pop_back()) {
+            s_tearing_down = teardowns.back().get();
+            result = more_severe(result, run_part(run_teardown));
+        }
+        return result;
+    };
+
+    // The body runs once for each leaf of its sections, once when it has
+    // none, each run under the case's time limit; a skip ends the case, and
+    // so does a failure for which the run driver stops the whole run.
+    monitor_result result = mr_ok;
+    do
+        result = more_severe(result, run_once());
+    while (!end.skipped && result > mr_fatal_error && sections && sections->tracker.next_run(end.returned));
     return result;
 }
 

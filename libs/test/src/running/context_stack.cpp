@@ -1,5 +1,9 @@
 #include "running/context_stack.hpp"
 
+#include "running/sections.hpp"
+
+#include <utility>
+
 namespace quort {
 namespace unit_test {
 namespace ut_detail {
@@ -22,8 +26,10 @@ std::string composed(context_frame const& frame)
 }
 
 // The case's own context, then the scopes from `innermost` out, outermost
-// first.
-std::vector<std::string> contexts_from(context_frame const* innermost, std::exception_ptr* failure)
+// first, the line of the sections open after `outside`, the innermost scope
+// around them.
+std::vector<std::string> contexts_from(context_frame const* innermost, std::string sections,
+                                       context_frame const* outside, std::exception_ptr* failure)
 {
     std::vector<context_frame const*> frames;
     for (context_frame const* frame = innermost; frame; frame = frame->outer())
@@ -31,14 +37,26 @@ std::vector<std::string> contexts_from(context_frame const* innermost, std::exce
     std::vector<std::string> messages;
     // Nothing is allocated where there are no contexts: a fault in the
     // allocator is then reported without going back into it.
-    if (frames.empty() && !s_case_context)
+    if (frames.empty() && !s_case_context && sections.empty())
         return messages;
-    messages.reserve(frames.size() + 1);
+    messages.reserve(frames.size() + 2);
+    bool sections_shown = sections.empty();
+    auto const show_sections = [&] {
+        messages.push_back(std::move(sections));
+        sections_shown = true;
+    };
     try {
         if (s_case_context)
             messages.push_back(composed(*s_case_context));
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        if (!outside && !sections_shown)
+            show_sections();
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
             messages.push_back(composed(**it));
+            if (*it == outside && !sections_shown)
+                show_sections();
+        }
+        if (!sections_shown)
+            show_sections();
     } catch (...) {
         if (!failure)
             throw;
@@ -53,12 +71,20 @@ void set_case_context(context_frame const* frame) { s_case_context = frame; }
 
 std::vector<std::string> active_contexts(std::exception_ptr* failure)
 {
-    return s_replayed ? s_replayed->in_force : contexts_from(innermost_context, failure);
+    if (s_replayed)
+        return s_replayed->in_force;
+    context_frame const* outside = nullptr;
+    std::string sections = open_sections_context(outside);
+    return contexts_from(innermost_context, std::move(sections), outside, failure);
 }
 
+// The sections a failure that ends the body came from are inside it, after
+// every scope that held when it started.
 std::vector<std::string> case_start_contexts(std::exception_ptr* failure)
 {
-    return s_replayed ? s_replayed->at_case_start : contexts_from(s_case_start, failure);
+    if (s_replayed)
+        return s_replayed->at_case_start;
+    return contexts_from(s_case_start, ending_sections_context(), s_case_start, failure);
 }
 
 void replay_contexts(replayed_contexts const* contexts) { s_replayed = contexts; }

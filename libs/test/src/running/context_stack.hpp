@@ -13,7 +13,8 @@ namespace ut_detail {
 
 // The messages of the calling thread's contexts, outermost first: the
 // running test case's own (a data case's sample), when called on the thread
-// running it, then the scopes that hold. Composed here, when asked for.
+// running it, then the scopes that hold, the line of the sections open
+// after the scopes around them. Composed here, when asked for.
 //
 // A context whose printer throws ends the composition: with failure given,
 // its exception is kept there and the messages composed before it are
@@ -21,8 +22,9 @@ namespace ut_detail {
 std::vector<std::string> active_contexts(std::exception_ptr* failure = nullptr);
 
 // The contexts that held when the running test case's body started, for a
-// failure that ended the body: the scopes of the body are gone by then, or,
-// after a fatal signal, left behind without being closed.
+// failure that ended the body, and the line of the sections it ended: the
+// scopes of the body are gone by then, or, after a fatal signal, left behind
+// without being closed.
 std::vector<std::string> case_start_contexts(std::exception_ptr* failure = nullptr);
 
 // The contexts of a test case that ran in a process of its own, as that
