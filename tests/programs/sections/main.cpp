@@ -158,8 +158,8 @@ QUORT_FIXTURE_TEST_CASE(misplaced, sections_in_teardown)
     worker.join();
 }
 
-// Left out of most runs: its fatal signal ends the run, and no_section after
-// it does not run.
+// Left out of most runs: in one process its fatal signal ends the run, and
+// no_section after it does not run.
 QUORT_AUTO_TEST_CASE(fault_in_section)
 {
     QUORT_SECTION("faults") { quort_tests::write_through_null(); }
