@@ -167,3 +167,12 @@ QUORT_AUTO_TEST_CASE(fault_in_section)
 }
 
 QUORT_AUTO_TEST_CASE(no_section) { QUORT_CHECK_EQUAL(1, 2); }
+
+// Each run has the whole limit, also where the program's process keeps the
+// time of a case's own process: the three runs take more than twice it.
+QUORT_AUTO_TEST_CASE(each_run_its_limit, ut::timeout(1))
+{
+    QUORT_SECTION("first") { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
+    QUORT_SECTION("second") { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
+    QUORT_SECTION("third") { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
+}

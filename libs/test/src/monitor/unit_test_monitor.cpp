@@ -172,10 +172,11 @@ unit_test_monitor_t::monitor_result unit_test_monitor_t::execute_and_translate(t
     // The body runs once for each leaf of its sections, once when it has
     // none, each run under the case's time limit; a skip ends the case, and
     // so does a failure for which the run driver stops the whole run.
-    monitor_result result = mr_ok;
-    do
+    monitor_result result = run_once();
+    while (!end.skipped && result > mr_fatal_error && sections && sections->tracker.next_run(end.returned)) {
+        ut_detail::section_run_starting();
         result = more_severe(result, run_once());
-    while (!end.skipped && result > mr_fatal_error && sections && sections->tracker.next_run(end.returned));
+    }
     return result;
 }
 

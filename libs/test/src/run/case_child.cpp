@@ -18,6 +18,7 @@
 #include "run/detail/processor_pin.hpp"
 #include "run/detail/test_case_run.hpp"
 #include "running/running_case.hpp"
+#include "running/sections.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,16 @@ namespace unit_test {
 namespace ut_detail {
 
 namespace {
+
+// The forwarder of the case this process runs now, told of each new run of
+// the case's body.
+event_forwarder* s_running_forwarder = nullptr;
+
+void tell_section_run()
+{
+    if (s_running_forwarder)
+        s_running_forwarder->section_run();
+}
 
 // A standard stream of the case, as the forwarder of the case running takes
 // it; in a process forked from the case's, such as a death check's, the
@@ -184,6 +195,8 @@ void run_cases_in_child(test_case const& first, int fd, int commands, case_share
         divert_log(forwarder);
         out.forward_to(&forwarder);
         err.forward_to(&forwarder);
+        s_running_forwarder = &forwarder;
+        set_section_run_hook(&tell_section_run);
         bool critical = true;
         try {
             critical = run_test_case(*tc, nullptr);
@@ -195,6 +208,7 @@ void run_cases_in_child(test_case const& first, int fd, int commands, case_share
         }
         out.forward_to(nullptr);
         err.forward_to(nullptr);
+        s_running_forwarder = nullptr;
         // After a critical failure the process is no sound place for
         // another case, nor one whose channel the case closed.
         if (critical || commands < 0 || shared.end.channel_closed.load())

@@ -5,7 +5,6 @@
 #include "foundation/clock.hpp"
 #include "foundation/signal_name.hpp"
 #include "log/diverted_log.hpp"
-
 #include "run/detail/case_fork.hpp"
 #include "run/detail/event_channel.hpp"
 #include "run/detail/processor_pin.hpp"
@@ -117,7 +116,7 @@ case_process::case_process(test_case const& tc, bool forks_per_case)
     m_exit_fd = exit_fd_of(pid);
     if (m_exit_fd >= 0)
         keep_descriptor(m_exit_fd);
-    start_deadline();
+    start_deadline(true);
 }
 
 case_process::~case_process()
@@ -191,20 +190,23 @@ void case_process::forget_read()
     m_read_offset = 0;
 }
 
-void case_process::start_deadline()
+void case_process::start_deadline(bool new_case)
 {
-    m_killed = false;
-    m_stopped_since_us = 0;
-    m_deadline_us = 0;
-    m_case_start_us = monotonic_us();
-    if (m_time_limit != 0)
-        m_deadline_us = m_case_start_us + (static_cast<std::uint64_t>(m_time_limit) + 1) * 1000000u;
+    if (new_case) {
+        m_killed = false;
+        m_stopped_since_us = 0;
+        m_case_start_us = monotonic_us();
+    }
+    if (!m_killed)
+        m_deadline_us = m_time_limit == 0 ? 0 : monotonic_us() + (std::uint64_t{m_time_limit} + 1) * 1000000u;
 }
 
 void case_process::scan_sent()
 {
     event e;
     while (m_busy && read_event(m_sent, m_scanned, e)) {
+        if (e.kind == event_kind::section_run)
+            start_deadline(false);
         if (e.kind != event_kind::done)
             continue;
         m_done_ends.push_back(m_scanned);
@@ -216,7 +218,7 @@ void case_process::scan_sent()
         if (m_busy) {
             m_time_limit = m_queued.front();
             m_queued.pop_front();
-            start_deadline();
+            start_deadline(true);
         }
     }
 }
@@ -265,7 +267,7 @@ bool case_process::give(test_case const& tc)
     }
     m_busy = true;
     m_time_limit = tc.timeout;
-    start_deadline();
+    start_deadline(true);
     return true;
 }
 

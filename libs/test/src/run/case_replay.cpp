@@ -222,6 +222,7 @@ void case_replay::replay_event(event const& e)
         case event_kind::contexts: m_contexts.in_force = unpacked_texts(e.text); break;
         case event_kind::case_finished: replay_case_finished(e); break;
         case event_kind::entry: replay_entry(e); break;
+        case event_kind::section_run:
         case event_kind::done: break;
     }
 }

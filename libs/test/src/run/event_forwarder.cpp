@@ -158,6 +158,8 @@ void event_forwarder::send_now()
         m_writer.send();
 }
 
+void event_forwarder::section_run() { emit(event(event_kind::section_run), true); }
+
 void event_forwarder::done(bool critical)
 {
     event e(event_kind::done);

@@ -12,6 +12,8 @@ __thread case_sections_slot* current_sections = nullptr;
 
 namespace {
 
+void (*s_section_run_hook)() = nullptr;
+
 // The sections of the body running on the calling thread, or null.
 case_sections* running_sections() { return current_sections ? current_sections->get() : nullptr; }
 
@@ -30,6 +32,14 @@ std::string context_line(std::vector<std::string> const& path)
 }
 
 } // namespace
+
+void set_section_run_hook(void (*hook)()) { s_section_run_hook = hook; }
+
+void section_run_starting()
+{
+    if (s_section_run_hook)
+        s_section_run_hook();
+}
 
 section_met meet_section(char const* file, std::uint32_t line, std::string const& name)
 {

@@ -45,6 +45,12 @@ private:
 enum class section_met { entered, passed_by, outside_body };
 section_met meet_section(char const* file, std::uint32_t line, std::string const& name);
 
+// Before each run of a case's body after its first: the hook, when one is
+// set, is told, as a case's own process tells the program's process, which
+// then gives the new run the case's whole time limit.
+void set_section_run_hook(void (*hook)());
+void section_run_starting();
+
 // The context line of the sections open on the calling thread,
 // "section: outer / inner", empty when none is; outside is set to the
 // innermost context that held when the outermost of them was entered, after

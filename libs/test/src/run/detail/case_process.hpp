@@ -98,7 +98,9 @@ private:
     void read_pipe();
     // Finds the ends of its cases in what it sent.
     void scan_sent();
-    void start_deadline();
+    // The case's time limit from now: for a new case, or for another run of
+    // the case's body, unless the process was killed for it already.
+    void start_deadline(bool new_case);
     void close_pipe();
     void close_exit_fd();
     bool reap(bool block);

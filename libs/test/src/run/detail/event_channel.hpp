@@ -43,6 +43,8 @@ enum class event_kind : std::uint8_t {
     entry,         // a check's entry: small: entry_flags; small2: the
                    // level; number: the line; wide: how many pieces; text:
                    // packed_texts of the file, the pieces, the contexts
+    section_run,   // another run of the case's body begins, under the
+                   // case's whole time limit
     done           // small: 1 when the case failed critically
 };
 

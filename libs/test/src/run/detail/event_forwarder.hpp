@@ -61,6 +61,10 @@ public:
     // Sends what is gathered, for a stream that is flushed.
     void send_now();
 
+    // Another run of the case's body begins: told at once, so that the
+    // program's process gives it the case's whole time limit.
+    void section_run();
+
     // The case is over: the last record, after which nothing is sent.
     void done(bool critical);
 
