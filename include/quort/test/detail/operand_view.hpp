@@ -56,29 +56,34 @@ operand_view view_of(T const& t)
     return operand_view{&t, &text_at<T>, is_text<printed>::value ? &chars_at<T> : nullptr};
 }
 
+// The types whose texts are made in the library, for the declarations here
+// and the definitions in the library.
+#define QUORT_VALUE_TEXT_LIBRARY_TYPES_(X)                                                                             \
+    X(bool)                                                                                                            \
+    X(char)                                                                                                            \
+    X(signed char)                                                                                                     \
+    X(unsigned char)                                                                                                   \
+    X(short)                                                                                                           \
+    X(unsigned short)                                                                                                  \
+    X(int)                                                                                                             \
+    X(unsigned)                                                                                                        \
+    X(long)                                                                                                            \
+    X(unsigned long)                                                                                                   \
+    X(long long)                                                                                                       \
+    X(unsigned long long)                                                                                              \
+    X(float)                                                                                                           \
+    X(double)                                                                                                          \
+    X(long double)                                                                                                     \
+    X(char const*)                                                                                                     \
+    X(char*)                                                                                                           \
+    X(std::string)                                                                                                     \
+    X(std::string_view)
+
 // The texts of the types most checks compare are made in the library.
 #define QUORT_VALUE_TEXT_IN_LIBRARY_(T)                                                                                \
     extern template std::string text_at<T>(void const*);                                                               \
-    extern template bool chars_at<T>(void const*, std::string&)
-QUORT_VALUE_TEXT_IN_LIBRARY_(bool);
-QUORT_VALUE_TEXT_IN_LIBRARY_(char);
-QUORT_VALUE_TEXT_IN_LIBRARY_(signed char);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned char);
-QUORT_VALUE_TEXT_IN_LIBRARY_(short);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned short);
-QUORT_VALUE_TEXT_IN_LIBRARY_(int);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned);
-QUORT_VALUE_TEXT_IN_LIBRARY_(long);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned long);
-QUORT_VALUE_TEXT_IN_LIBRARY_(long long);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned long long);
-QUORT_VALUE_TEXT_IN_LIBRARY_(float);
-QUORT_VALUE_TEXT_IN_LIBRARY_(double);
-QUORT_VALUE_TEXT_IN_LIBRARY_(long double);
-QUORT_VALUE_TEXT_IN_LIBRARY_(char const*);
-QUORT_VALUE_TEXT_IN_LIBRARY_(char*);
-QUORT_VALUE_TEXT_IN_LIBRARY_(std::string);
-QUORT_VALUE_TEXT_IN_LIBRARY_(std::string_view);
+    extern template bool chars_at<T>(void const*, std::string&);
+QUORT_VALUE_TEXT_LIBRARY_TYPES_(QUORT_VALUE_TEXT_IN_LIBRARY_)
 #undef QUORT_VALUE_TEXT_IN_LIBRARY_
 
 } // namespace tt_detail

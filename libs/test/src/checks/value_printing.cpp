@@ -93,26 +93,8 @@ std::string value_text_builder::text() const { return static_cast<std::ostringst
 
 #define QUORT_VALUE_TEXT_IN_LIBRARY_(T)                                                                                \
     template std::string text_at<T>(void const*);                                                                      \
-    template bool chars_at<T>(void const*, std::string&)
-QUORT_VALUE_TEXT_IN_LIBRARY_(bool);
-QUORT_VALUE_TEXT_IN_LIBRARY_(char);
-QUORT_VALUE_TEXT_IN_LIBRARY_(signed char);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned char);
-QUORT_VALUE_TEXT_IN_LIBRARY_(short);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned short);
-QUORT_VALUE_TEXT_IN_LIBRARY_(int);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned);
-QUORT_VALUE_TEXT_IN_LIBRARY_(long);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned long);
-QUORT_VALUE_TEXT_IN_LIBRARY_(long long);
-QUORT_VALUE_TEXT_IN_LIBRARY_(unsigned long long);
-QUORT_VALUE_TEXT_IN_LIBRARY_(float);
-QUORT_VALUE_TEXT_IN_LIBRARY_(double);
-QUORT_VALUE_TEXT_IN_LIBRARY_(long double);
-QUORT_VALUE_TEXT_IN_LIBRARY_(char const*);
-QUORT_VALUE_TEXT_IN_LIBRARY_(char*);
-QUORT_VALUE_TEXT_IN_LIBRARY_(std::string);
-QUORT_VALUE_TEXT_IN_LIBRARY_(std::string_view);
+    template bool chars_at<T>(void const*, std::string&);
+QUORT_VALUE_TEXT_LIBRARY_TYPES_(QUORT_VALUE_TEXT_IN_LIBRARY_)
 #undef QUORT_VALUE_TEXT_IN_LIBRARY_
 
 std::string utf8_text(std::wstring_view wide)
