@@ -2,9 +2,10 @@
 
 #include <quort/test/detail/check_engine.hpp>
 
+#include "foundation/demangle.hpp"
+
 #include <cxxabi.h>
 
-#include <cstdlib>
 #include <exception>
 #include <ostream>
 #include <string>
@@ -117,12 +118,7 @@ void replace_all(std::string& text, std::string const& from, std::string const& 
 // library's inline namespaces and ABI tags, its strings by their own names.
 std::string type_text(std::type_info const& type)
 {
-    int status = 0;
-    char* const demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    if (status != 0 || !demangled)
-        return type.name();
-    std::string name(demangled);
-    std::free(demangled);
+    std::string name = unit_test::ut_detail::demangled_name(type);
     erase_all(name, "__cxx11::");
     erase_all(name, "__1::");
     for (std::size_t tag = name.find("[abi:"); tag != std::string::npos; tag = name.find("[abi:", tag)) {

@@ -1,8 +1,7 @@
 #include <quort/test/template_test_case.hpp>
 
-#include <cxxabi.h>
+#include "foundation/demangle.hpp"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace quort {
@@ -59,16 +58,7 @@ std::vector<std::string> written_type_names(char const* written_list)
     return names;
 }
 
-std::string type_name(std::type_info const& type)
-{
-    int status = 0;
-    char* const demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    if (status != 0 || !demangled)
-        return type.name();
-    std::string name(demangled);
-    std::free(demangled);
-    return name;
-}
+std::string type_name(std::type_info const& type) { return demangled_name(type); }
 
 void typed_case_generator::make_cases(generated_cases& cases) const
 {
