@@ -53,10 +53,10 @@ private:
 event make_event(event_kind kind, std::uint8_t small, std::uint32_t number, std::uint64_t wide, const_string text)
 {
     event e(kind);
-    e.small = small;
-    e.small2 = static_cast<std::uint8_t>(small + 1);
-    e.number = number;
-    e.wide = wide;
+    e.flag = small;
+    e.level = static_cast<std::uint8_t>(small + 1);
+    e.code = number;
+    e.amount = wide;
     e.text = text;
     return e;
 }
@@ -85,10 +85,10 @@ TEST_F(event_channel, records_come_back_whole_and_in_order)
         event got;
         ASSERT_TRUE(ut_detail::read_event(bytes, offset, got));
         EXPECT_EQ(got.kind, expected.kind);
-        EXPECT_EQ(got.small, expected.small);
-        EXPECT_EQ(got.small2, expected.small2);
-        EXPECT_EQ(got.number, expected.number);
-        EXPECT_EQ(got.wide, expected.wide);
+        EXPECT_EQ(got.flag, expected.flag);
+        EXPECT_EQ(got.level, expected.level);
+        EXPECT_EQ(got.code, expected.code);
+        EXPECT_EQ(got.amount, expected.amount);
         EXPECT_EQ(std::string(got.text.begin(), got.text.size()),
                   std::string(expected.text.begin(), expected.text.size()));
     }

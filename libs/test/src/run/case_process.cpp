@@ -213,7 +213,7 @@ void case_process::scan_sent()
         // A critical failure leaves a process no sound place for another
         // case; a process forked for the case has ended anyway. A worker
         // that ends leaves the case it was given next unstarted.
-        m_retiring = e.small != 0 && !m_forks_per_case;
+        m_retiring = e.flag != 0 && !m_forks_per_case;
         m_busy = !m_retiring && !m_queued.empty();
         if (m_busy) {
             m_time_limit = m_queued.front();

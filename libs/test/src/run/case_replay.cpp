@@ -42,7 +42,7 @@ char const* lasting_file_name(const_string file)
     return names->emplace(file.begin(), file.size()).first->c_str();
 }
 
-log_level level_of(event const& e) { return static_cast<log_level>(static_cast<std::int8_t>(e.small2)); }
+log_level level_of(event const& e) { return static_cast<log_level>(static_cast<std::int8_t>(e.level)); }
 
 // Passed assertions as they would have been counted here: inline where the
 // fast path counts them, else through every observer; the location of the
@@ -52,29 +52,29 @@ void replay_passes(event const& e)
 {
     test_tools::tt_detail::quick_pass_slot& slot = test_tools::tt_detail::quick_pass;
     if (slot.counter) {
-        *slot.counter += static_cast<counter_type>(e.wide);
+        *slot.counter += static_cast<counter_type>(e.amount);
         if (!e.text.is_empty()) {
             slot.file = lasting_file_name(e.text);
-            slot.line = e.number;
+            slot.line = e.code;
         }
         return;
     }
-    for (std::uint64_t i = 0; i < e.wide; ++i)
+    for (std::uint64_t i = 0; i < e.amount; ++i)
         framework::assertion_result(true);
     if (!e.text.is_empty())
-        unit_test_log.begin_entry(lasting_file_name(e.text), e.number, ll_success);
+        unit_test_log.begin_entry(lasting_file_name(e.text), e.code, ll_success);
 }
 
 void replay_log_operation(event const& e)
 {
-    switch (static_cast<log_op>(e.small)) {
+    switch (static_cast<log_op>(e.flag)) {
         case log_op::begin_entry:
-            unit_test_log << log::begin() << log::file(e.text) << log::line(e.number) << level_of(e);
+            unit_test_log << log::begin() << log::file(e.text) << log::line(e.code) << level_of(e);
             break;
         case log_op::start_entry: unit_test_log << log::begin(); break;
         case log_op::end_entry: unit_test_log << log::end(); break;
         case log_op::file: unit_test_log << log::file(e.text); break;
-        case log_op::line: unit_test_log << log::line(e.number); break;
+        case log_op::line: unit_test_log << log::line(e.code); break;
         case log_op::level: unit_test_log << level_of(e); break;
         case log_op::value: unit_test_log << e.text; break;
         case log_op::checkpoint: unit_test_log << log::checkpoint(e.text); break;
@@ -110,13 +110,13 @@ void case_replay::replay(std::string const& bytes, std::size_t& offset)
             continue;
         if (!m_started) {
             start();
-            if (e.kind == event_kind::unit_start && e.number == m_case.id)
+            if (e.kind == event_kind::unit_start && e.code == m_case.id)
                 continue;
         }
         if (!current)
             current.emplace(m_case);
         replay_event(e);
-        if (e.kind == event_kind::unit_finish && e.number == m_case.id) {
+        if (e.kind == event_kind::unit_finish && e.code == m_case.id) {
             m_finished = true;
             current.reset();
         }
@@ -132,7 +132,7 @@ void case_replay::end_early(early_end const& end, unsigned long elapsed, counter
     current_case_scope const current(m_case);
     contexts_scope const contexts(m_contexts);
     event unsent(event_kind::passes);
-    unsent.wide = static_cast<counter_type>(passes_counted - m_passes_replayed);
+    unsent.amount = static_cast<counter_type>(passes_counted - m_passes_replayed);
     replay_passes(unsent);
     const_string const text(end.text.data(), end.text.data() + end.text.size());
     if (end.caught) {
@@ -167,57 +167,57 @@ void case_replay::replay_event(event const& e)
 {
     switch (e.kind) {
         case event_kind::test_start:
-            notify_observers([&](test_observer& to) { to.test_start(static_cast<counter_type>(e.wide)); });
+            notify_observers([&](test_observer& to) { to.test_start(static_cast<counter_type>(e.amount)); });
             break;
         case event_kind::test_finish: notify_observers([](test_observer& to) { to.test_finish(); }); break;
         case event_kind::test_aborted: notify_observers([](test_observer& to) { to.test_aborted(); }); break;
         case event_kind::unit_start: {
-            test_unit const& tu = framework::get(e.number, any_unit);
+            test_unit const& tu = framework::get(e.code, any_unit);
             notify_observers([&](test_observer& to) { to.test_unit_start(tu); });
             break;
         }
         case event_kind::unit_finish: {
-            test_unit const& tu = framework::get(e.number, any_unit);
+            test_unit const& tu = framework::get(e.code, any_unit);
             if (tu.id == m_case.id && m_skip)
                 note_run_time_skip(tu.id, *m_skip);
-            auto const elapsed = static_cast<unsigned long>(e.wide);
+            auto const elapsed = static_cast<unsigned long>(e.amount);
             notify_observers([&](test_observer& to) { to.test_unit_finish(tu, elapsed); });
             break;
         }
         case event_kind::unit_skipped: {
-            test_unit const& tu = framework::get(e.number, any_unit);
+            test_unit const& tu = framework::get(e.code, any_unit);
             notify_observers([&](test_observer& to) { to.test_unit_skipped(tu); });
             break;
         }
         case event_kind::unit_aborted: {
-            test_unit const& tu = framework::get(e.number, any_unit);
+            test_unit const& tu = framework::get(e.code, any_unit);
             std::lock_guard<std::recursive_mutex> const lock(report_mutex());
             notify_observers([&](test_observer& to) { to.test_unit_aborted(tu); });
             break;
         }
         case event_kind::assertion_failed: framework::assertion_result(false); break;
         case event_kind::passes:
-            m_passes_replayed = static_cast<counter_type>(m_passes_replayed + e.wide);
+            m_passes_replayed = static_cast<counter_type>(m_passes_replayed + e.amount);
             replay_passes(e);
             break;
         case event_kind::exception: {
             // The text as the monitor would have kept it, in a buffer of
             // its own.
-            std::vector<std::string> texts = e.small != 0
+            std::vector<std::string> texts = e.flag != 0
                                                  ? unpacked_texts(e.text)
                                                  : std::vector<std::string>{std::string(e.text.begin(), e.text.size())};
             if (texts.empty())
                 break;
             std::string const what = std::move(texts.front());
             m_contexts.at_case_start.assign(texts.begin() + 1, texts.end());
-            execution_exception const ex(static_cast<execution_exception::error_code>(e.number),
+            execution_exception const ex(static_cast<execution_exception::error_code>(e.code),
                                          const_string(what.data(), what.data() + what.size()));
             framework::exception_caught(ex);
             break;
         }
         case event_kind::log_operation: replay_log_operation(e); break;
         case event_kind::output:
-            (e.small == 2 ? std::cerr : std::cout).write(e.text.begin(), static_cast<std::streamsize>(e.text.size()));
+            (e.flag == 2 ? std::cerr : std::cout).write(e.text.begin(), static_cast<std::streamsize>(e.text.size()));
             break;
         case event_kind::contexts: m_contexts.in_force = unpacked_texts(e.text); break;
         case event_kind::case_finished: replay_case_finished(e); break;
@@ -229,16 +229,16 @@ void case_replay::replay_event(event const& e)
 
 void case_replay::replay_entry(event const& e)
 {
-    if ((e.small & entry_after_failure) != 0)
+    if ((e.flag & entry_after_failure) != 0)
         framework::assertion_result(false);
     std::vector<std::string> texts = unpacked_texts(e.text);
-    auto const pieces = static_cast<std::size_t>(e.wide);
+    auto const pieces = static_cast<std::size_t>(e.amount);
     if (texts.size() < 1 + pieces)
         return;
-    entry_value entry(const_string(texts[0].data(), texts[0].data() + texts[0].size()), e.number, level_of(e));
+    entry_value entry(const_string(texts[0].data(), texts[0].data() + texts[0].size()), e.code, level_of(e));
     for (std::size_t i = 1; i <= pieces; ++i)
         entry << const_string(texts[i].data(), texts[i].data() + texts[i].size());
-    if ((e.small & entry_composed) != 0)
+    if ((e.flag & entry_composed) != 0)
         entry.set_composed();
     // The contexts the process took for it; none where its level shows none.
     m_contexts.in_force.assign(texts.begin() + static_cast<std::ptrdiff_t>(1 + pieces), texts.end());
@@ -247,11 +247,11 @@ void case_replay::replay_entry(event const& e)
 
 void case_replay::replay_case_finished(event const& e)
 {
-    test_case const& tc = framework::get<test_case>(e.number);
+    test_case const& tc = framework::get<test_case>(e.code);
     std::optional<std::string> skip;
-    if (e.small != 0)
+    if (e.flag != 0)
         skip.emplace(e.text.begin(), e.text.size());
-    tell_case_finished(case_finish{tc, e.wide, skip ? &*skip : nullptr, const_string()});
+    tell_case_finished(case_finish{tc, e.amount, skip ? &*skip : nullptr, const_string()});
     if (tc.id == m_case.id)
         m_skip = std::move(skip);
 }

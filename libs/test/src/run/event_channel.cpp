@@ -23,10 +23,10 @@ void put_header(char* out, event const& e)
     auto const kind = static_cast<std::uint8_t>(e.kind);
     std::memcpy(out, &length, 4);
     std::memcpy(out + 4, &kind, 1);
-    std::memcpy(out + 5, &e.small, 1);
-    std::memcpy(out + 6, &e.small2, 1);
-    std::memcpy(out + 7, &e.number, 4);
-    std::memcpy(out + 11, &e.wide, 8);
+    std::memcpy(out + 5, &e.flag, 1);
+    std::memcpy(out + 6, &e.level, 1);
+    std::memcpy(out + 7, &e.code, 4);
+    std::memcpy(out + 11, &e.amount, 8);
 }
 
 } // namespace
@@ -116,10 +116,10 @@ bool read_event(std::string const& bytes, std::size_t& offset, event& e)
     std::uint8_t kind = 0;
     std::memcpy(&kind, at + 4, 1);
     e.kind = static_cast<event_kind>(kind);
-    std::memcpy(&e.small, at + 5, 1);
-    std::memcpy(&e.small2, at + 6, 1);
-    std::memcpy(&e.number, at + 7, 4);
-    std::memcpy(&e.wide, at + 11, 8);
+    std::memcpy(&e.flag, at + 5, 1);
+    std::memcpy(&e.level, at + 6, 1);
+    std::memcpy(&e.code, at + 7, 4);
+    std::memcpy(&e.amount, at + 11, 8);
     e.text = const_string(at + header_size, at + 4 + length);
     offset += 4 + length;
     return true;

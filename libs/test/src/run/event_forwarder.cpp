@@ -26,7 +26,7 @@ event_forwarder::event_forwarder(int fd, unit_id case_id, shared_pass_counts& pa
 void event_forwarder::test_start(counter_type amount)
 {
     event e(event_kind::test_start);
-    e.wide = amount;
+    e.amount = amount;
     emit(e, true);
 }
 
@@ -46,7 +46,7 @@ void event_forwarder::test_unit_start(test_unit const& tu)
 void event_forwarder::test_unit_finish(test_unit const& tu, unsigned long elapsed)
 {
     event e = unit_event(event_kind::unit_finish, tu);
-    e.wide = elapsed;
+    e.amount = elapsed;
     // The case's own finish goes with the end that follows it.
     emit(e, tu.id != m_case_id);
 }
@@ -73,13 +73,13 @@ void event_forwarder::exception_caught(execution_exception const& ex)
     std::exception_ptr ignored;
     std::vector<std::string> texts = case_start_contexts(&ignored);
     event e(event_kind::exception);
-    e.number = static_cast<std::uint32_t>(ex.code());
+    e.code = static_cast<std::uint32_t>(ex.code());
     e.text = ex.what();
     std::string packed;
     if (!texts.empty()) {
         texts.emplace(texts.begin(), ex.what().begin(), ex.what().size());
         packed = packed_texts(texts);
-        e.small = 1;
+        e.flag = 1;
         e.text = const_string(packed.data(), packed.data() + packed.size());
     }
     emit(e, true);
@@ -89,9 +89,9 @@ void event_forwarder::log_operation(log_op op, const_string text, std::uint32_t 
 {
     std::lock_guard<std::recursive_mutex> const lock(report_mutex());
     event e(event_kind::log_operation);
-    e.small = static_cast<std::uint8_t>(op);
-    e.small2 = static_cast<std::uint8_t>(level);
-    e.number = number;
+    e.flag = static_cast<std::uint8_t>(op);
+    e.level = static_cast<std::uint8_t>(level);
+    e.code = number;
     e.text = text;
     // Only the last of a row of begins counts: each starts the entry anew.
     if (op == log_op::begin_entry) {
@@ -121,23 +121,23 @@ void event_forwarder::entry_written(entry_value const& entry, std::vector<std::s
     texts.insert(texts.end(), contexts.begin(), contexts.end());
     std::string const packed = packed_texts(texts);
     event e(event_kind::entry);
-    e.small = static_cast<std::uint8_t>((entry.composed() ? entry_composed : 0) |
-                                        (std::exchange(m_failure_waits, false) ? entry_after_failure : 0));
-    e.small2 = static_cast<std::uint8_t>(entry.level());
-    e.number = entry.line();
-    e.wide = entry.pieces();
+    e.flag = static_cast<std::uint8_t>((entry.composed() ? entry_composed : 0) |
+                                       (std::exchange(m_failure_waits, false) ? entry_after_failure : 0));
+    e.level = static_cast<std::uint8_t>(entry.level());
+    e.code = entry.line();
+    e.amount = entry.pieces();
     e.text = const_string(packed.data(), packed.data() + packed.size());
     // A failure goes at once, as it always does.
-    emit(e, entry.composed() || (e.small & entry_after_failure) != 0);
+    emit(e, entry.composed() || (e.flag & entry_after_failure) != 0);
 }
 
 void event_forwarder::case_finished(case_finish const& finish)
 {
     event e(event_kind::case_finished);
-    e.number = finish.unit.id;
-    e.wide = finish.wall_us.value_or(0);
+    e.code = finish.unit.id;
+    e.amount = finish.wall_us.value_or(0);
     if (finish.skip_message) {
-        e.small = 1;
+        e.flag = 1;
         e.text = const_string(finish.skip_message->data(), finish.skip_message->data() + finish.skip_message->size());
     }
     emit(e, false);
@@ -146,7 +146,7 @@ void event_forwarder::case_finished(case_finish const& finish)
 void event_forwarder::output(std::uint8_t stream, char const* data, std::size_t size)
 {
     event e(event_kind::output);
-    e.small = stream;
+    e.flag = stream;
     e.text = const_string(data, data + size);
     emit(e, stream == 2);
 }
@@ -163,7 +163,7 @@ void event_forwarder::section_run() { emit(event(event_kind::section_run), true)
 void event_forwarder::done(bool critical)
 {
     event e(event_kind::done);
-    e.small = critical ? 1 : 0;
+    e.flag = critical ? 1 : 0;
     emit(e, true);
     m_closed = true;
 }
@@ -171,7 +171,7 @@ void event_forwarder::done(bool critical)
 event event_forwarder::unit_event(event_kind kind, test_unit const& tu)
 {
     event e{kind};
-    e.number = tu.id;
+    e.code = tu.id;
     return e;
 }
 
@@ -195,22 +195,22 @@ void event_forwarder::flush_passes()
 {
     event passes(event_kind::passes);
     counter_type const elsewhere = m_passes.elsewhere.load(std::memory_order_relaxed);
-    passes.wide = static_cast<counter_type>(elsewhere - m_sent_elsewhere);
+    passes.amount = static_cast<counter_type>(elsewhere - m_sent_elsewhere);
     m_sent_elsewhere = elsewhere;
     bool location_waits = false;
     // The running thread's count is its own, read on it alone.
     counter_type const inline_passes = m_passes.on_running_thread;
     if (!off_running_thread() && inline_passes != m_sent_inline) {
-        passes.wide += static_cast<counter_type>(inline_passes - m_sent_inline);
+        passes.amount += static_cast<counter_type>(inline_passes - m_sent_inline);
         m_sent_inline = inline_passes;
         test_tools::tt_detail::quick_pass_slot const& slot = test_tools::tt_detail::quick_pass;
         if (slot.file) {
             passes.text = const_string(slot.file);
-            passes.number = slot.line;
+            passes.code = slot.line;
             location_waits = true;
         }
     }
-    if (passes.wide != 0)
+    if (passes.amount != 0)
         m_writer.add(passes);
     // A pass whose location waits for the log came after the begin,
     // which that location's begin replaces.

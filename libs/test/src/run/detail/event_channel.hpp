@@ -18,34 +18,34 @@ namespace ut_detail {
 // What the process running a test case sends the program's process over a
 // pipe: one record for each event its observers and its log had, in order.
 enum class event_kind : std::uint8_t {
-    test_start, // wide: the number of test cases
+    test_start, // amount: the number of test cases
     test_finish,
     test_aborted,
-    unit_start,   // number: the unit's id
-    unit_finish,  // number: the unit's id; wide: the elapsed time
-    unit_skipped, // number: the unit's id
-    unit_aborted, // number: the unit's id
+    unit_start,   // code: the unit's id
+    unit_finish,  // code: the unit's id; amount: the elapsed time
+    unit_skipped, // code: the unit's id
+    unit_aborted, // code: the unit's id
     assertion_failed,
-    passes,        // wide: how many passed assertions; text and number:
+    passes,        // amount: how many passed assertions; text and code:
                    // the file and line of the last, when the log has
                    // yet to take them
-    exception,     // number: the error code; text: what, or, with small
+    exception,     // code: the error code; text: what, or, with flag
                    // 1, packed_texts of what and the contexts that held
                    // when the case's body started
-    log_operation, // small: the log_op; text, number and small2 as the
+    log_operation, // flag: the log_op; text, code and level as the
                    // tap had them
-    output,        // small: 1 for standard output, 2 for standard
+    output,        // flag: 1 for standard output, 2 for standard
                    // error; text: what the case wrote there
     contexts,      // text: packed_texts of the contexts in force, for the
                    // entry or the checkpoint that follows
-    case_finished, // number: the case's id; wide: its wall time; small: 1
+    case_finished, // code: the case's id; amount: its wall time; flag: 1
                    // when it skipped itself; text: the skip's message
-    entry,         // a check's entry: small: entry_flags; small2: the
-                   // level; number: the line; wide: how many pieces; text:
+    entry,         // a check's entry: flag: entry_flags; level: the
+                   // level; code: the line; amount: how many pieces; text:
                    // packed_texts of the file, the pieces, the contexts
     section_run,   // another run of the case's body begins, under the
                    // case's whole time limit
-    done           // small: 1 when the case failed critically
+    done           // flag: 1 when the case failed critically
 };
 
 // The flags of an entry record.
@@ -55,20 +55,19 @@ enum entry_flags : std::uint8_t {
     entry_after_failure = 2
 };
 
-// One record. Its fields are named by their sizes, not by what they hold,
-// since each kind above gives them a meaning of its own.
+// One record. Each kind above says what its fields hold.
 struct event {
     explicit event(event_kind k = event_kind::done) : kind(k) {}
 
     event_kind kind;
     // A flag or a small enumeration of the kind.
-    std::uint8_t small = 0;
-    // A second one: a log level.
-    std::uint8_t small2 = 0;
+    std::uint8_t flag = 0;
+    // A log level.
+    std::uint8_t level = 0;
     // An id, a line or an error code.
-    std::uint32_t number = 0;
+    std::uint32_t code = 0;
     // A count or a time.
-    std::uint64_t wide = 0;
+    std::uint64_t amount = 0;
     const_string text;
 };
 
