@@ -125,12 +125,17 @@ void death_time_limit() { AT_LEVEL(DEATH, sleep_forever(), ""); }
 // Another thread waits while the case makes its checks: a thread of the C
 // library's, since std::thread leaves its state on the heap to the new
 // thread, which a child without that thread holds as leaked (the memory
-// checker follows the child and reports it).
+// checker follows the child and reports it). The checks begin once it waits:
+// a child forked while the thread is still starting would hold locks of the
+// allocator it took, which a sanitizer's leak check at the child's exit waits
+// for forever.
 class waiting_thread {
 public:
     waiting_thread()
     {
-        if (pipe(m_release) != 0 || pthread_create(&m_thread, nullptr, &wait_for_release, &m_release[0]) != 0)
+        char started;
+        if (pipe(m_release) != 0 || pipe(m_started) != 0 ||
+            pthread_create(&m_thread, nullptr, &wait_for_release, this) != 0 || read(m_started[0], &started, 1) != 1)
             std::abort();
     }
     ~waiting_thread()
@@ -138,23 +143,29 @@ public:
         close(m_release[1]);
         pthread_join(m_thread, nullptr);
         close(m_release[0]);
+        close(m_started[0]);
+        close(m_started[1]);
     }
     waiting_thread(waiting_thread const&) = delete;
     waiting_thread& operator=(waiting_thread const&) = delete;
 
 private:
-    // Until the pipe's other end is closed.
-    static void* wait_for_release(void* fd)
+    // Says it has started, then waits until the pipe's other end is closed.
+    static void* wait_for_release(void* self)
     {
+        waiting_thread const& thread = *static_cast<waiting_thread const*>(self);
+        if (write(thread.m_started[1], "s", 1) != 1)
+            std::abort();
         for (;;) {
             char c;
-            ssize_t const got = read(*static_cast<int*>(fd), &c, 1);
+            ssize_t const got = read(thread.m_release[0], &c, 1);
             if (got == 0 || (got < 0 && errno != EINTR))
                 return nullptr;
         }
     }
 
     int m_release[2];
+    int m_started[2];
     pthread_t m_thread;
 };
 
