@@ -11,6 +11,7 @@
 #include <quort/test/unit_test_suite.hpp>
 
 #include "../../support/deliberate_faults.hpp"
+#include "../../support/case_table.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 using namespace quort::unit_test;
+using quort_tests::case_row;
 
 namespace {
 
@@ -199,18 +201,6 @@ void use_after_free()
 }
 
 void asan_report() { AT_LEVEL(DEATH, use_after_free(), "AddressSanitizer: heap-use-after-free"); }
-
-struct case_row {
-    char const* name;
-    void (*body)();
-    unsigned time_limit;
-};
-
-void add_cases(test_suite* suite, case_row const* first, case_row const* last)
-{
-    for (case_row const* row = first; row != last; ++row)
-        suite->add(new test_case(row->name, callback0<ut_detail::unused>(row->body)), 0, row->time_limit);
-}
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include <quort/test/test_tools.hpp>
 #include <quort/test/unit_test_suite.hpp>
 
+#include "../../support/case_table.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include <unistd.h>
 
 using namespace quort::unit_test;
+using quort_tests::case_row;
 
 namespace {
 
@@ -276,18 +279,6 @@ void own_child_ends_meanwhile()
         QUORT_CHECK_MESSAGE(waitpid(own, nullptr, WNOHANG) < 0 && errno == ECHILD, "reaped as SIG_IGN has it");
     else
         QUORT_CHECK_MESSAGE(s_last_reaped == own, "reaped by the handler");
-}
-
-struct case_row {
-    char const* name;
-    void (*body)();
-    unsigned time_limit;
-};
-
-void add_cases(test_suite* suite, case_row const* first, case_row const* last)
-{
-    for (case_row const* row = first; row != last; ++row)
-        suite->add(new test_case(row->name, callback0<ut_detail::unused>(row->body)), 0, row->time_limit);
 }
 
 } // namespace
